@@ -1,0 +1,36 @@
+#pragma once
+// Ordering only: the service starts after every running service that matches one of the
+// named types, if there is any.
+//
+// Declared on a service class and read from that very class only (not inherited).
+// Constructors: a list of full type names ("Velmarin.Engine.IBehaviourHostService"), a list
+// of type descriptors ({System::Type::Of<IBehaviourHostService>()}), or none for an
+// explicitly empty list, which is a different declaration from carrying no attribute.
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Core/Modules/Foundation/Services/Initialization/ServiceTypeNameList.h"
+#include "Platform/Runtime/Attribute.h"
+
+namespace Velmarin {
+
+class InitializeAfterServicesAttribute : public System::Attribute {
+ public:
+  InitializeAfterServicesAttribute() = default;
+  InitializeAfterServicesAttribute(std::initializer_list<std::string_view> typeNames) : list_(typeNames) {}
+  explicit InitializeAfterServicesAttribute(std::vector<std::string> typeNames) : list_(std::move(typeNames)) {}
+  InitializeAfterServicesAttribute(std::initializer_list<std::reference_wrapper<const System::Type>> types) : list_(types) {}
+  ~InitializeAfterServicesAttribute() override = default;
+
+  // The full names of the declared types, in declaration order.
+  std::vector<std::string> ServicesTypeNames() const { return list_.Names(); }
+
+ private:
+  Initialization::ServiceTypeNameList list_;
+};
+
+}  // namespace Velmarin
