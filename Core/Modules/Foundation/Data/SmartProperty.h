@@ -127,7 +127,9 @@ class SmartProperty : public IReadonlySmartProperty<T>, public ISmartProperty {
 
   void Notify(const T& oldValue) {
     ValueChange();
-    const T& current = storedValue_;
+    // Handlers get a copy, so a handler that sets the property again does not change the
+    // value the later handlers of this notification see.
+    const T current = storedValue_;
     if (this->ValueChanged.HasHandlers()) this->ValueChanged.Invoke(current);
     if (ValueChangedFrom.HasHandlers()) ValueChangedFrom.Invoke(current, oldValue);
     if (SmartPropertyValueChanged.HasHandlers()) SmartPropertyValueChanged.Invoke(static_cast<ISmartProperty&>(*this));
