@@ -1,35 +1,111 @@
 #include "Platform/Runtime/Boxed.h"
 
+#include <charconv>
+
+#include "Platform/Runtime/Exception.h"
 #include "Platform/Runtime/Format.h"
 #include "Platform/Runtime/Utf.h"
 
 namespace System {
 
 namespace Detail {
-std::string EnumToString(std::int64_t value, const std::pair<std::int64_t, std::string_view>* values,
-                         std::size_t count, bool flags) {
-  for (std::size_t i = 0; i < count; ++i)
-    if (values[i].first == value) return std::string(values[i].second);
-  if (!flags || value <= 0) return std::to_string(value);
-  // Flags: names of the set bits, highest-valued names first taken greedily, printed in
-  // ascending value order, as the runtime does.
-  std::uint64_t rest = static_cast<std::uint64_t>(value);
-  std::string parts[64];
-  std::size_t n = 0;
-  for (std::size_t i = count; i-- > 0;) {
-    const auto v = static_cast<std::uint64_t>(values[i].first);
-    if (v != 0 && (rest & v) == v) {
-      rest &= ~v;
-      if (n < 64) parts[n++] = std::string(values[i].second);
+namespace {
+
+void AppendEnumNumber(std::string& out, std::uint64_t value, const EnumInfo& info) {
+  char buf[24];
+  const auto res = info.isSigned ? std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(value))
+                                 : std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, res.ptr);
+}
+
+void AppendEnumHex(std::string& out, std::uint64_t value, const EnumInfo& info) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int shift = info.size * 8 - 4; shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xF];
+}
+
+// The first entry (in declaration order) with this value, or null.
+const EnumEntry* FindName(std::uint64_t value, const EnumInfo& info) {
+  std::size_t lo = 0, hi = info.count;
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (info.entries[mid].value < value) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo < info.count && info.entries[lo].value == value ? &info.entries[lo] : nullptr;
+}
+
+// The flags form: an exact name, else the names of the largest values that together make up
+// the value, in ascending order. False (nothing appended) when named values cannot make it up.
+bool AppendFlags(std::string& out, std::uint64_t value, const EnumInfo& info) {
+  const EnumEntry* e = info.entries;
+  if (value == 0) {
+    if (info.count > 0 && e[0].value == 0) {
+      out += e[0].name;
+    } else {
+      out += '0';
+    }
+    return true;
+  }
+  if (const EnumEntry* exact = FindName(value, info)) {
+    out += exact->name;
+    return true;
+  }
+  std::size_t found[64];
+  std::size_t foundCount = 0;
+  std::uint64_t rest = value;
+  for (std::size_t index = info.count; index-- > 0;) {
+    const std::uint64_t current = e[index].value;
+    if (current == 0) break;
+    if (current <= rest && (rest & current) == current) {
+      rest -= current;
+      found[foundCount++] = index;
+      if (rest == 0) break;
     }
   }
-  if (rest != 0) return std::to_string(value);
-  std::string text;
-  for (std::size_t i = n; i-- > 0;) {
-    if (!text.empty()) text += ", ";
-    text += parts[i];
+  if (rest != 0) return false;
+  for (std::size_t i = foundCount; i-- > 0;) {
+    out += e[found[i]].name;
+    if (i != 0) out += ", ";
   }
-  return text;
+  return true;
+}
+
+}  // namespace
+
+void AppendEnum(std::string& out, std::uint64_t value, const EnumInfo& info, std::string_view format) {
+  char kind = 'G';
+  if (!format.empty()) {
+    if (format.size() != 1) throw FormatException("Format String can be only 'G', 'g', 'X', 'x', 'F', 'f', 'D' or 'd'.");
+    kind = static_cast<char>(format[0] & 0xDF);
+  }
+  switch (kind) {
+    case 'G':
+      if (info.flags) {
+        if (!AppendFlags(out, value, info)) AppendEnumNumber(out, value, info);
+      } else if (const EnumEntry* entry = FindName(value, info)) {
+        out += entry->name;
+      } else {
+        AppendEnumNumber(out, value, info);
+      }
+      return;
+    case 'F':
+      if (!AppendFlags(out, value, info)) AppendEnumNumber(out, value, info);
+      return;
+    case 'D':
+      AppendEnumNumber(out, value, info);
+      return;
+    case 'X':
+      AppendEnumHex(out, value, info);
+      return;
+    default:
+      throw FormatException("Format String can be only 'G', 'g', 'X', 'x', 'F', 'f', 'D' or 'd'.");
+  }
+}
+
+std::string EnumToString(std::uint64_t value, const EnumInfo& info) {
+  std::string out;
+  AppendEnum(out, value, info, {});
+  return out;
 }
 }  // namespace Detail
 
@@ -38,6 +114,54 @@ Boxed Boxed::Borrow(const Object& obj) {
   b.kind_ = Kind::Object;
   b.object_ = std::shared_ptr<const Object>(std::shared_ptr<void>(), &obj);
   return b;
+}
+
+Boxed Boxed::BorrowString(std::string_view text) {
+  Boxed b;
+  b.kind_ = Kind::String;
+  b.borrowed_ = true;
+  b.u_.s = text.data();
+  b.aux_.length = text.size();
+  return b;
+}
+
+Boxed::Boxed(const Boxed& other)
+    : kind_(other.kind_),
+      size_(other.size_),
+      u_(other.u_),
+      aux_(other.aux_),
+      text_(other.borrowed_ ? std::string(other.AsStringView()) : other.text_),
+      object_(other.object_) {}
+
+Boxed::Boxed(Boxed&& other) noexcept
+    : kind_(other.kind_),
+      size_(other.size_),
+      u_(other.u_),
+      aux_(other.aux_),
+      text_(other.borrowed_ ? std::string(other.AsStringView()) : std::move(other.text_)),
+      object_(std::move(other.object_)) {}
+
+Boxed& Boxed::operator=(const Boxed& other) {
+  if (this != &other) *this = Boxed(other);
+  return *this;
+}
+
+Boxed& Boxed::operator=(Boxed&& other) noexcept {
+  if (this != &other) {
+    kind_ = other.kind_;
+    size_ = other.size_;
+    u_ = other.u_;
+    aux_ = other.aux_;
+    text_ = other.borrowed_ ? std::string(other.AsStringView()) : std::move(other.text_);
+    borrowed_ = false;
+    object_ = std::move(other.object_);
+  }
+  return *this;
+}
+
+const std::string& Boxed::AsString() const {
+  if (borrowed_ && text_.size() != aux_.length) text_.assign(u_.s, aux_.length);
+  return text_;
 }
 
 bool Boxed::IsNumber() const {
@@ -70,39 +194,56 @@ double Boxed::AsDouble() const {
   }
 }
 
-std::string Boxed::ToString() const {
+void Boxed::AppendTo(std::string& out, std::string_view format) const {
   switch (kind_) {
-    case Kind::Null: return {};
-    case Kind::Boolean: return System::ToString(u_.b);
-    case Kind::Char: return Utf::FromCodeUnit(static_cast<char16_t>(u_.c));
-    case Kind::Int32: case Kind::Int64: return std::to_string(u_.i);
-    case Kind::UInt32: case Kind::UInt64: return std::to_string(u_.u);
-    case Kind::Single: return System::ToString(static_cast<float>(u_.d));
-    case Kind::Double: return System::ToString(u_.d);
-    case Kind::Enum: return enumText_ ? enumText_(u_.i) : std::to_string(u_.i);
-    case Kind::String: return text_;
-    case Kind::Object: return object_ ? object_->ToString() : std::string{};
+    case Kind::Null:
+      return;
+    case Kind::Boolean:
+      out += u_.b ? "True" : "False";
+      return;
+    case Kind::Char:
+      Utf::AppendCodePoint(out, static_cast<char16_t>(u_.c));
+      return;
+    case Kind::Int32: case Kind::Int64:
+      Detail::AppendInteger(out, u_.i, format, size_);
+      return;
+    case Kind::UInt32: case Kind::UInt64:
+      Detail::AppendInteger(out, u_.u, format);
+      return;
+    case Kind::Single:
+      Detail::AppendFloating(out, u_.d, true, format);
+      return;
+    case Kind::Double:
+      Detail::AppendFloating(out, u_.d, false, format);
+      return;
+    case Kind::Enum:
+      if (aux_.enumInfo) {
+        Detail::AppendEnum(out, u_.u, *aux_.enumInfo, format);
+      } else {
+        Detail::AppendInteger(out, u_.i, format, size_);
+      }
+      return;
+    case Kind::String:
+      out += AsStringView();
+      return;
+    case Kind::Object:
+      if (object_) out += object_->ToString();
+      return;
   }
-  return {};
+}
+
+std::string Boxed::ToString() const {
+  if (kind_ == Kind::String) return std::string(AsStringView());
+  std::string out;
+  AppendTo(out, {});
+  return out;
 }
 
 std::string Boxed::ToString(std::string_view format) const {
-  if (format.empty()) return ToString();
-  switch (kind_) {
-    case Kind::Int32:
-      if (format[0] == 'x' || format[0] == 'X')  // hexadecimal of a 32-bit value uses 32 bits
-        return System::ToString(static_cast<std::uint64_t>(static_cast<std::uint32_t>(u_.i)), format);
-      return System::ToString(u_.i, format);
-    case Kind::Int64: return System::ToString(u_.i, format);
-    case Kind::UInt32: case Kind::UInt64: return System::ToString(u_.u, format);
-    case Kind::Single: case Kind::Double: return System::ToString(u_.d, format);
-    case Kind::Enum:
-      if (format == "D" || format == "d") return std::to_string(u_.i);
-      if (format == "X" || format == "x") return System::ToString(static_cast<std::uint64_t>(static_cast<std::uint32_t>(u_.i)), "X8");
-      return ToString();
-    default:
-      return ToString();
-  }
+  if (kind_ == Kind::String) return std::string(AsStringView());
+  std::string out;
+  AppendTo(out, format);
+  return out;
 }
 
 }  // namespace System

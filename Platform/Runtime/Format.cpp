@@ -1,9 +1,9 @@
 #include "Platform/Runtime/Format.h"
 
-#include <array>
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 #include "Platform/Runtime/Exception.h"
 #include "Platform/Runtime/Utf.h"
@@ -15,458 +15,902 @@ namespace {
 constexpr const char* kBadFormat = "Input string was not in a correct format.";
 constexpr const char* kBadIndex =
     "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.";
+constexpr const char* kBadSpecifier = "Format specifier was invalid.";
 
-// The exact decimal expansion of |v|: integer digits and fraction digits (no sign).
-struct Decimal {
-  std::string integer;   // at least "0"
-  std::string fraction;  // exact, may be long
+[[noreturn]] void ThrowFormat(const char* message) { throw FormatException(message); }
+
+// "G" without a precision (the round-trip text) writes exponent notation once the integer
+// digits would exceed the larger of these and the number of round-trip digits (1E+15 for a
+// double, 1E+07 for a float, while 9007199254740992 stays plain).
+constexpr int kDoublePrecision = 15;
+constexpr int kSinglePrecision = 7;
+// Significant digits a custom format sees.
+constexpr int kDoubleCustomPrecision = 15;
+constexpr int kSingleCustomPrecision = 7;
+// An exact double never has more significant digits than this (767); beyond them all are zeros.
+constexpr int kMaxDigits = 780;
+
+constexpr std::string_view kCurrencySymbol = "\xC2\xA4";  // U+00A4, the invariant currency sign
+constexpr std::string_view kPerMille = "\xE2\x80\xB0";    // U+2030
+
+// A decimal number: value = 0.d1d2d3... * 10^scale. Digits are ASCII, NUL-terminated, and
+// carry no trailing zeros once rounded; no digits means zero.
+struct Number {
+  char digits[kMaxDigits + 2];
+  int count = 0;
+  int scale = 0;
+  bool negative = false;
+  bool floating = false;  // floating-point values keep the sign of a zero
+
+  Number() { digits[0] = '\0'; }
+  void SetCount(int n) {
+    count = n;
+    digits[n] = '\0';
+  }
 };
 
-Decimal Exact(double v) {
-  std::array<char, 1600> buf{};
-  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v), std::chars_format::fixed, 1074);
-  std::string_view s(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
-  Decimal d;
-  const auto dot = s.find('.');
-  d.integer = std::string(s.substr(0, dot));
-  if (dot != std::string_view::npos) {
-    auto frac = s.substr(dot + 1);
-    while (!frac.empty() && frac.back() == '0') frac.remove_suffix(1);
-    d.fraction = std::string(frac);
+// ---------------------------------------------------------------------------------------------
+// Digits of values
+
+void IntegerNumber(Number& n, std::uint64_t magnitude, bool negative) {
+  n.negative = negative;
+  n.floating = false;
+  if (magnitude == 0) {
+    n.SetCount(0);
+    n.scale = 0;
+    return;
   }
-  return d;
+  const auto res = std::to_chars(n.digits, n.digits + 24, magnitude);
+  const int len = static_cast<int>(res.ptr - n.digits);
+  n.scale = len;
+  n.SetCount(len);
 }
 
-// Rounds to `digits` fraction digits, half away from zero; returns integer and fraction parts.
-Decimal RoundFixed(double v, int digits) {
-  Decimal d = Exact(v);
-  const auto n = static_cast<std::size_t>(digits);
-  bool up = d.fraction.size() > n && d.fraction[n] >= '5';
-  d.fraction.resize(n, '0');
-  if (up) {
-    // propagate the carry through fraction then integer
-    int i = static_cast<int>(n) - 1;
-    for (; i >= 0; --i) {
-      if (d.fraction[static_cast<std::size_t>(i)] == '9') {
-        d.fraction[static_cast<std::size_t>(i)] = '0';
-      } else {
-        ++d.fraction[static_cast<std::size_t>(i)];
-        break;
-      }
-    }
-    if (i < 0) {
-      int j = static_cast<int>(d.integer.size()) - 1;
-      for (; j >= 0; --j) {
-        if (d.integer[static_cast<std::size_t>(j)] == '9') {
-          d.integer[static_cast<std::size_t>(j)] = '0';
-        } else {
-          ++d.integer[static_cast<std::size_t>(j)];
-          break;
-        }
-      }
-      if (j < 0) d.integer.insert(d.integer.begin(), '1');
-    }
-  }
-  return d;
-}
-
-bool IsZeroDigits(const Decimal& d) {
-  for (char c : d.integer) if (c != '0') return false;
-  for (char c : d.fraction) if (c != '0') return false;
-  return true;
-}
-
-std::string Group(const std::string& integer) {
-  std::string out;
-  const std::size_t n = integer.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    out += integer[i];
-    const std::size_t left = n - 1 - i;
-    if (left > 0 && left % 3 == 0) out += ',';
-  }
-  return out;
-}
-
-int ParsePrecision(std::string_view spec, int fallback) {
-  if (spec.size() <= 1) return fallback;
-  int p = 0;
-  for (std::size_t i = 1; i < spec.size(); ++i) {
-    if (spec[i] < '0' || spec[i] > '9') return -1;
-    p = p * 10 + (spec[i] - '0');
-    if (p > 999999999) return -1;
-  }
-  return p;
-}
-
-// Shortest round-trip digits and decimal exponent of a finite, non-zero value:
-// value = 0.d1d2d3... * 10^(exp) is avoided; we use d1.d2d3 * 10^exp.
-struct Shortest {
-  std::string digits;
+// Parses the output of to_chars in scientific form ("d.ddde+XX") into digits and scale.
+void ReadScientific(Number& n, const char* text, const char* end) {
+  int count = 0;
+  const char* p = text;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p != '.') n.digits[count++] = *p;
   int exponent = 0;
-};
-
-template <class F>
-Shortest ShortestOf(F v) {
-  std::array<char, 64> buf{};
-  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v), std::chars_format::scientific);
-  std::string_view s(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
-  Shortest out;
-  const auto e = s.find('e');
-  for (char c : s.substr(0, e))
-    if (c != '.') out.digits += c;
-  int exp = 0;
-  std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exp);
-  out.exponent = exp;
-  while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
-  return out;
+  if (p < end) {
+    ++p;
+    const bool minus = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    std::from_chars(p, end, exponent);
+    if (minus) exponent = -exponent;
+  }
+  n.scale = exponent + 1;
+  n.SetCount(count);
 }
 
-std::string ExponentText(int exp, int minDigits, bool plusSign, char e) {
-  std::string out(1, e);
-  if (exp < 0) out += '-';
-  else if (plusSign) out += '+';
-  std::string digits = std::to_string(std::abs(exp));
-  while (static_cast<int>(digits.size()) < minDigits) digits.insert(digits.begin(), '0');
-  return out + digits;
+void StripTrailingZeros(Number& n) {
+  int count = n.count;
+  while (count > 0 && n.digits[count - 1] == '0') --count;
+  n.SetCount(count);
+  if (count == 0) n.scale = 0;
 }
 
-// Digits d1d2... with decimal exponent placed as plain or scientific text, as "G" does.
-std::string GeneralText(bool negative, const std::string& digits, int exponent, int sciThreshold, char e) {
-  std::string out = negative ? "-" : "";
-  if (exponent >= sciThreshold || exponent < -5) {
-    out += digits[0];
-    if (digits.size() > 1) {
-      out += '.';
-      out += digits.substr(1);
+// Shortest digits that read back as the same double (or float).
+void ShortestNumber(Number& n, double magnitude, bool single) {
+  char buf[64];
+  const auto res = single ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(magnitude), std::chars_format::scientific)
+                          : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+  ReadScientific(n, buf, res.ptr);
+  StripTrailingZeros(n);
+}
+
+// Parses the output of to_chars in fixed form ("123.4500", "0.0012") into digits and scale.
+void ReadFixed(Number& n, const char* text, const char* end) {
+  const char* dot = text;
+  while (dot < end && *dot != '.') ++dot;
+  int count = 0;
+  bool seen = false;
+  for (const char* p = text; p < dot; ++p) {
+    if (!seen && *p == '0') continue;
+    seen = true;
+    n.digits[count++] = *p;
+  }
+  int scale = count;
+  for (const char* p = dot + 1; p < end && count < kMaxDigits; ++p) {
+    if (!seen) {
+      if (*p == '0') {
+        --scale;
+        continue;
+      }
+      seen = true;
     }
-    out += ExponentText(exponent, 2, true, e);
-    return out;
+    n.digits[count++] = *p;
   }
-  if (exponent < 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-exponent - 1), '0');
-    out += digits;
-    return out;
+  n.scale = seen ? scale : 0;
+  n.SetCount(count);
+}
+
+// The exact value of a finite double is m / 2^k: it has exactly k decimal digits after the
+// point, the last of them a 5 (none for an integer).
+int FractionDigits(double magnitude) {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (biased != 0 ? std::uint64_t{1} << 52 : 0);
+  if (mantissa == 0) return 0;
+  const int lowest = (biased != 0 ? biased - 1075 : -1074) + std::countr_zero(mantissa);
+  return lowest < 0 ? -lowest : 0;
+}
+
+// Whether an integer-valued double is an odd multiple of 5 * 10^zeros (a midpoint between
+// two multiples of 10^(zeros + 1)).
+bool IsIntegerMidpoint(double magnitude, int zeros) {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+  std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (biased != 0 ? std::uint64_t{1} << 52 : 0);
+  if (mantissa == 0 || zeros < 0 || zeros > 21) return false;  // 5^23 exceeds any mantissa
+  const int trailing = std::countr_zero(mantissa);
+  mantissa >>= trailing;
+  if ((biased != 0 ? biased - 1075 : -1074) + trailing != zeros) return false;  // value = odd * 2^zeros
+  std::uint64_t power = 5;
+  for (int i = 0; i < zeros; ++i) power *= 5;
+  return mantissa % power == 0;
+}
+
+// Keeps the first `keep` digits, one unit of the last of them higher.
+void RoundUp(Number& n, int keep) {
+  int i = keep;
+  while (i > 0 && n.digits[i - 1] == '9') --i;
+  if (i == 0) {
+    n.digits[0] = '1';
+    n.SetCount(1);
+    ++n.scale;
+    return;
   }
-  const auto intCount = static_cast<std::size_t>(exponent) + 1;
-  if (digits.size() <= intCount) {
-    out += digits;
-    out.append(intCount - digits.size(), '0');
+  ++n.digits[i - 1];
+  n.SetCount(i);
+}
+
+// The runtime rounds half away from zero on the exact value; to_chars rounds correctly too,
+// but half to even. The two differ only on an exact midpoint, which the binary value tells.
+
+// Digits of a finite, non-zero magnitude rounded to `count` significant digits.
+void SignificantNumber(Number& n, double magnitude, int count) {
+  char buf[kMaxDigits + 16];
+  const int request = std::min(count, kMaxDigits);
+  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, request - 1);
+  ReadScientific(n, buf, res.ptr);
+  if (count < kMaxDigits) {
+    // A midpoint has exactly count + 1 significant digits, the last a 5. (When to_chars carried
+    // into a new digit, it rounded up, which is right for a midpoint too.)
+    const int fraction = FractionDigits(magnitude);
+    const bool midpoint = fraction > 0 ? n.scale + fraction == count + 1
+                                       : IsIntegerMidpoint(magnitude, n.scale - count - 1);
+    if (midpoint) {
+      res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, count);
+      ReadScientific(n, buf, res.ptr);  // exact
+      RoundUp(n, count);
+    }
+  }
+  StripTrailingZeros(n);
+}
+
+// Digits of a finite, non-zero magnitude rounded to `decimals` digits after the point.
+void FixedNumber(Number& n, double magnitude, int decimals) {
+  char buf[1400];  // 309 integer digits, the point, at most 1074 exact fraction digits
+  const int fraction = FractionDigits(magnitude);
+  if (decimals >= fraction - 1) {
+    // Exact digits; with one digit too many, the value is a midpoint (its last digit is a 5).
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, fraction);
+    ReadFixed(n, buf, res.ptr);
+    if (decimals == fraction - 1) RoundUp(n, n.scale + decimals);
   } else {
-    out += digits.substr(0, intCount);
-    out += '.';
-    out += digits.substr(intCount);
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, decimals);
+    ReadFixed(n, buf, res.ptr);
   }
-  return out;
+  StripTrailingZeros(n);
 }
 
-template <class F>
-std::string RoundTrip(F v, int sciThreshold) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-  if (v == 0) return std::signbit(v) ? "-0" : "0";
-  const Shortest s = ShortestOf(v);
-  return GeneralText(std::signbit(v), s.digits, s.exponent, sciThreshold, 'E');
-}
-
-// Digits rounded to `precision` significant digits (half away from zero).
-Shortest Significant(double v, int precision) {
-  std::array<char, 64> buf{};
-  // Enough digits to decide the rounding exactly for precision <= 17; beyond, exact digits.
-  const int extra = precision + 25;
-  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v), std::chars_format::scientific,
-                           std::min(extra, 40));
-  std::string_view s(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
-  const auto e = s.find('e');
-  std::string digits;
-  for (char c : s.substr(0, e))
-    if (c != '.') digits += c;
-  int exp = 0;
-  std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exp);
-  const auto p = static_cast<std::size_t>(precision);
-  if (digits.size() > p) {
-    const bool up = digits[p] >= '5';
-    digits.resize(p);
-    if (up) {
-      int i = static_cast<int>(p) - 1;
-      for (; i >= 0; --i) {
-        auto& c = digits[static_cast<std::size_t>(i)];
-        if (c == '9') {
-          c = '0';
-        } else {
-          ++c;
-          break;
-        }
-      }
-      if (i < 0) {
-        digits.insert(digits.begin(), '1');
-        digits.pop_back();
-        ++exp;
-      }
-    }
-  }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  return {digits, exp};
-}
-
-std::string FixedText(double v, int digits, bool grouping) {
-  const Decimal d = RoundFixed(v, digits);
-  std::string out = (std::signbit(v) && !IsZeroDigits(d)) ? "-" : "";
-  out += grouping ? Group(d.integer) : d.integer;
-  if (digits > 0) {
-    out += '.';
-    out += d.fraction;
-  }
-  return out;
-}
-
-std::string ScientificText(double v, int precision, char e) {
-  if (v == 0) {
-    std::string out = "0";
-    if (precision > 0) out += "." + std::string(static_cast<std::size_t>(precision), '0');
-    return out + ExponentText(0, 3, true, e);
-  }
-  Shortest s = Significant(v, precision + 1);
-  s.digits.resize(static_cast<std::size_t>(precision) + 1, '0');
-  std::string out = std::signbit(v) ? "-" : "";
-  out += s.digits[0];
-  if (precision > 0) {
-    out += '.';
-    out += s.digits.substr(1);
-  }
-  return out + ExponentText(s.exponent, 3, true, e);
-}
-
-// Custom numeric format such as "0.00", "#,##0.#", "000".
-std::string CustomText(double v, std::string_view spec) {
-  // Only one section is supported (no ';' sections); literals are copied.
-  const auto dot = spec.find('.');
-  std::string_view intPart = spec.substr(0, dot);
-  std::string_view fracPart = dot == std::string_view::npos ? std::string_view{} : spec.substr(dot + 1);
-  int minInt = 0;
-  bool grouping = false;
-  std::string prefix, suffix;
-  bool seenDigit = false;
-  for (char c : intPart) {
-    if (c == '0') {
-      ++minInt;
-      seenDigit = true;
-    } else if (c == '#') {
-      seenDigit = true;
-    } else if (c == ',') {
-      grouping = true;
-    } else if (!seenDigit) {
-      prefix += c;
+// Rounds the digits at `pos`. Digits computed for a standard format are already correctly
+// rounded; those a custom format reads round up from a '5'.
+void RoundNumber(Number& n, int pos, bool isCorrectlyRounded) {
+  int i = 0;
+  while (i < pos && n.digits[i] != '\0') ++i;
+  if (i == pos && n.digits[i] != '\0' && !isCorrectlyRounded && n.digits[i] >= '5') {
+    while (i > 0 && n.digits[i - 1] == '9') --i;
+    if (i > 0) {
+      ++n.digits[i - 1];
     } else {
-      suffix += c;
+      ++n.scale;
+      n.digits[0] = '1';
+      i = 1;
     }
+  } else {
+    while (i > 0 && n.digits[i - 1] == '0') --i;
   }
-  int minFrac = 0, maxFrac = 0;
-  std::string fracSuffix;
-  for (char c : fracPart) {
-    if (c == '0') {
-      ++minFrac;
-      ++maxFrac;
-    } else if (c == '#') {
-      ++maxFrac;
-    } else {
-      fracSuffix += c;
-    }
+  if (i == 0) {
+    if (!n.floating) n.negative = false;  // integers have no negative zero
+    n.scale = 0;
   }
-  bool percent = spec.find('%') != std::string_view::npos;
-  if (percent) v *= 100;
-  Decimal d = RoundFixed(v, maxFrac);
-  while (static_cast<int>(d.fraction.size()) > minFrac && !d.fraction.empty() && d.fraction.back() == '0')
-    d.fraction.pop_back();
-  std::string integer = d.integer;
-  while (integer.size() > 1 && integer[0] == '0') integer.erase(integer.begin());
-  if (integer == "0" && minInt == 0) integer.clear();
-  while (static_cast<int>(integer.size()) < minInt) integer.insert(integer.begin(), '0');
-  std::string out = (std::signbit(v) && !IsZeroDigits(d)) ? "-" : "";
-  out += prefix;
-  out += grouping ? Group(integer) : integer;
-  if (!d.fraction.empty()) out += "." + d.fraction;
-  out += suffix + fracSuffix;
-  return out;
+  n.SetCount(i);
 }
 
-bool IsStandardSpec(std::string_view spec) {
-  if (spec.empty() || !((spec[0] >= 'A' && spec[0] <= 'Z') || (spec[0] >= 'a' && spec[0] <= 'z'))) return false;
-  for (std::size_t i = 1; i < spec.size(); ++i)
-    if (spec[i] < '0' || spec[i] > '9') return false;
-  return true;
+// ---------------------------------------------------------------------------------------------
+// Format strings
+
+// The standard format letter and its precision (-1: none), or '\0' for a custom format.
+char ParseFormatSpecifier(std::string_view format, int& precision) {
+  precision = -1;
+  if (format.empty()) return 'G';
+  const char c = format[0];
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+    int value = 0;
+    std::size_t i = 1;
+    while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+      if (value >= 100000000) ThrowFormat(kBadSpecifier);
+      value = value * 10 + (format[i++] - '0');
+    }
+    if (i == format.size() || format[i] == '\0') {
+      precision = i == 1 ? -1 : value;
+      return c;
+    }
+  }
+  return c == '\0' ? 'G' : '\0';
 }
 
-}  // namespace
-
-std::string ToString(bool value) { return value ? "True" : "False"; }
-std::string ToString(double value) { return RoundTrip(value, 15); }
-std::string ToString(float value) { return RoundTrip(value, 7); }
-
-std::string ToString(double value, std::string_view format) {
-  if (format.empty()) return ToString(value);
-  if (!IsStandardSpec(format)) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    return CustomText(value, format);
+void AppendExponent(std::string& out, int value, char expChar, int minDigits, bool positiveSign) {
+  out += expChar;
+  if (value < 0) {
+    out += '-';
+    value = -value;
+  } else if (positiveSign) {
+    out += '+';
   }
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  const char kind = format[0];
-  const int precision = ParsePrecision(format, -1);
-  if (precision < -1) throw FormatException(kBadFormat);
-  switch (kind) {
-    case 'F': case 'f': return FixedText(value, precision < 0 ? 2 : precision, false);
-    case 'N': case 'n': return FixedText(value, precision < 0 ? 2 : precision, true);
-    case 'P': case 'p': return FixedText(value * 100.0, precision < 0 ? 2 : precision, true) + " %";
-    case 'C': case 'c': return "\xC2\xA4" + FixedText(value, precision < 0 ? 2 : precision, true);
-    case 'E': case 'e': return ScientificText(value, precision < 0 ? 6 : precision, kind);
-    case 'R': case 'r': return ToString(value);
+  char buf[16];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  const int len = static_cast<int>(res.ptr - buf);
+  if (len < minDigits) out.append(static_cast<std::size_t>(minDigits - len), '0');
+  out.append(buf, res.ptr);
+}
+
+// Integer part, then `decimals` fraction digits; groups of three when grouped.
+void AppendFixed(std::string& out, const Number& n, int decimals, bool grouped) {
+  const char* dig = n.digits;
+  int digPos = n.scale;
+  if (digPos > 0) {
+    for (int i = 0; i < digPos; ++i) {
+      out += *dig != '\0' ? *dig++ : '0';
+      const int left = digPos - 1 - i;
+      if (grouped && left > 0 && left % 3 == 0) out += ',';
+    }
+  } else {
+    out += '0';
+  }
+  if (decimals > 0) {
+    out += '.';
+    if (digPos < 0) {
+      const int zeroes = std::min(-digPos, decimals);
+      out.append(static_cast<std::size_t>(zeroes), '0');
+      decimals -= zeroes;
+    }
+    for (; decimals > 0 && *dig != '\0'; --decimals) out += *dig++;
+    out.append(static_cast<std::size_t>(decimals), '0');
+  }
+}
+
+void AppendScientific(std::string& out, const Number& n, int digits, char expChar) {
+  const char* dig = n.digits;
+  out += *dig != '\0' ? *dig++ : '0';
+  if (digits != 1) out += '.';
+  while (--digits > 0) out += *dig != '\0' ? *dig++ : '0';
+  AppendExponent(out, n.digits[0] == '\0' ? 0 : n.scale - 1, expChar, 3, true);
+}
+
+void AppendGeneral(std::string& out, const Number& n, int maxDigits, char expChar) {
+  int digPos = n.scale;
+  bool scientific = false;
+  if (digPos > maxDigits || digPos < -3) {
+    digPos = 1;
+    scientific = true;
+  }
+  const char* dig = n.digits;
+  if (digPos > 0) {
+    do {
+      out += *dig != '\0' ? *dig++ : '0';
+    } while (--digPos > 0);
+  } else {
+    out += '0';
+  }
+  if (*dig != '\0' || digPos < 0) {
+    out += '.';
+    if (digPos < 0) out.append(static_cast<std::size_t>(-digPos), '0');
+    out += dig;
+  }
+  if (scientific) AppendExponent(out, n.scale - 1, expChar, 2, true);
+}
+
+// A standard format applied to digits. `maxDigits` is the precision (-1: the format's default).
+void NumberToString(std::string& out, Number& n, char format, int maxDigits) {
+  const bool correct = n.floating;
+  switch (format) {
+    case 'C': case 'c': {
+      if (maxDigits < 0) maxDigits = 2;
+      RoundNumber(n, n.scale + maxDigits, correct);
+      if (n.negative) out += '(';
+      out += kCurrencySymbol;
+      AppendFixed(out, n, maxDigits, true);
+      if (n.negative) out += ')';
+      return;
+    }
+    case 'F': case 'f':
+    case 'N': case 'n': {
+      if (maxDigits < 0) maxDigits = 2;
+      RoundNumber(n, n.scale + maxDigits, correct);
+      if (n.negative) out += '-';
+      AppendFixed(out, n, maxDigits, format == 'N' || format == 'n');
+      return;
+    }
+    case 'E': case 'e': {
+      if (maxDigits < 0) maxDigits = 6;
+      ++maxDigits;
+      RoundNumber(n, maxDigits, correct);
+      if (n.negative) out += '-';
+      AppendScientific(out, n, maxDigits, format);
+      return;
+    }
+    case 'R': case 'r':  // integers only: floating values take "R" as shortest "G" before
+      format = static_cast<char>(format - ('R' - 'G'));
+      [[fallthrough]];
     case 'G': case 'g': {
-      if (precision <= 0) return ToString(value);
-      if (value == 0) return "0";
-      const Shortest s = Significant(value, precision);
-      return GeneralText(std::signbit(value), s.digits, s.exponent, precision, kind == 'g' ? 'e' : 'E');
+      if (maxDigits < 1) maxDigits = n.count;
+      RoundNumber(n, maxDigits, correct);
+      if (n.negative) out += '-';
+      AppendGeneral(out, n, maxDigits, static_cast<char>(format - ('G' - 'E')));
+      return;
+    }
+    case 'P': case 'p': {
+      if (maxDigits < 0) maxDigits = 2;
+      n.scale += 2;
+      RoundNumber(n, n.scale + maxDigits, correct);
+      if (n.negative) out += '-';
+      AppendFixed(out, n, maxDigits, true);
+      out += " %";
+      return;
     }
     default:
-      throw FormatException(kBadFormat);
+      ThrowFormat(kBadSpecifier);
   }
 }
 
-namespace {
-std::string IntegerText(bool negative, std::uint64_t magnitude, std::string_view format, bool isSigned) {
-  const char kind = format.empty() ? 'G' : format[0];
-  if (!IsStandardSpec(format) && !format.empty()) {
-    const double v = negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
-    return CustomText(v, format);
-  }
-  const int precision = ParsePrecision(format, -1);
-  if (precision < -1) throw FormatException(kBadFormat);
-  std::string digits = std::to_string(magnitude);
-  switch (kind) {
-    case 'G': case 'g': case 'D': case 'd': case 'R': case 'r': {
-      if ((kind == 'D' || kind == 'd') && precision > 0)
-        while (static_cast<int>(digits.size()) < precision) digits.insert(digits.begin(), '0');
-      return (negative ? "-" : "") + digits;
-    }
-    case 'X': case 'x': {
-      static const char* upper = "0123456789ABCDEF";
-      static const char* lower = "0123456789abcdef";
-      const char* table = kind == 'X' ? upper : lower;
-      std::uint64_t bits = negative ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(magnitude)) : magnitude;
-      (void)isSigned;
-      std::string hex;
-      do {
-        hex.insert(hex.begin(), table[bits & 0xF]);
-        bits >>= 4;
-      } while (bits != 0);
-      while (static_cast<int>(hex.size()) < precision) hex.insert(hex.begin(), '0');
-      return hex;
-    }
-    default: {
-      const double v = negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
-      if (kind == 'N' || kind == 'n' || kind == 'F' || kind == 'f' || kind == 'P' || kind == 'p') {
-        // Exact integer digits, then the decimals.
-        const int decimals = precision < 0 ? 2 : precision;
-        std::string integer = digits;
-        std::string fraction(static_cast<std::size_t>(decimals), '0');
-        if (kind == 'P' || kind == 'p') {
-          if (magnitude != 0) integer += "00";
-          std::string out = (negative ? "-" : "") + Group(integer);
-          if (decimals > 0) out += "." + fraction;
-          return out + " %";
+// ---------------------------------------------------------------------------------------------
+// Custom formats
+
+bool IsPerMille(std::string_view f, int at) {
+  return static_cast<std::size_t>(at) + kPerMille.size() <= f.size() && f.compare(static_cast<std::size_t>(at), kPerMille.size(), kPerMille) == 0;
+}
+
+// Start of section `section` (0 positive, 1 negative, 2 zero); 0 when it is absent or empty.
+int FindSection(std::string_view f, int section) {
+  if (section == 0) return 0;
+  const int len = static_cast<int>(f.size());
+  int src = 0;
+  while (true) {
+    if (src >= len) return 0;
+    const char ch = f[static_cast<std::size_t>(src++)];
+    switch (ch) {
+      case '\'': case '"':
+        while (src < len && f[static_cast<std::size_t>(src)] != '\0' && f[static_cast<std::size_t>(src++)] != ch) {
         }
-        std::string out = negative ? "-" : "";
-        out += (kind == 'N' || kind == 'n') ? Group(integer) : integer;
-        if (decimals > 0) out += "." + fraction;
-        return out;
-      }
-      return ToString(v, format);
+        break;
+      case '\\':
+        if (src < len && f[static_cast<std::size_t>(src)] != '\0') ++src;
+        break;
+      case ';':
+        if (--section != 0) break;
+        if (src < len && f[static_cast<std::size_t>(src)] != '\0' && f[static_cast<std::size_t>(src)] != ';') return src;
+        return 0;
+      case '\0':
+        return 0;
+      default:
+        break;
     }
   }
 }
+
+void NumberToStringFormat(std::string& out, Number& n, std::string_view f) {
+  const std::size_t start = out.size();
+  const int len = static_cast<int>(f.size());
+  auto at = [&](int i) { return f[static_cast<std::size_t>(i)]; };
+
+  int digitCount = 0, decimalPos = -1, firstDigit = 0x7FFFFFFF, lastDigit = 0;
+  int thousandPos = -1, thousandCount = 0, scaleAdjust = 0, src = 0;
+  bool scientific = false, thousandSeps = false;
+  char ch = '\0';
+
+  int section = FindSection(f, n.digits[0] == '\0' ? 2 : n.negative ? 1 : 0);
+  while (true) {
+    digitCount = 0;
+    decimalPos = -1;
+    firstDigit = 0x7FFFFFFF;
+    lastDigit = 0;
+    scientific = false;
+    thousandPos = -1;
+    thousandSeps = false;
+    scaleAdjust = 0;
+    src = section;
+    while (src < len && (ch = at(src++)) != '\0' && ch != ';') {
+      switch (ch) {
+        case '#':
+          ++digitCount;
+          break;
+        case '0':
+          if (firstDigit == 0x7FFFFFFF) firstDigit = digitCount;
+          ++digitCount;
+          lastDigit = digitCount;
+          break;
+        case '.':
+          if (decimalPos < 0) decimalPos = digitCount;
+          break;
+        case ',':
+          if (digitCount > 0 && decimalPos < 0) {
+            if (thousandPos >= 0) {
+              if (thousandPos == digitCount) {
+                ++thousandCount;
+                break;
+              }
+              thousandSeps = true;
+            }
+            thousandPos = digitCount;
+            thousandCount = 1;
+          }
+          break;
+        case '%':
+          scaleAdjust += 2;
+          break;
+        case '\xE2':
+          if (IsPerMille(f, src - 1)) {
+            scaleAdjust += 3;
+            src += 2;
+          }
+          break;
+        case '\'': case '"':
+          while (src < len && at(src) != '\0' && at(src++) != ch) {
+          }
+          break;
+        case '\\':
+          if (src < len && at(src) != '\0') ++src;
+          break;
+        case 'E': case 'e':
+          if ((src < len && at(src) == '0') ||
+              (src + 1 < len && (at(src) == '+' || at(src) == '-') && at(src + 1) == '0')) {
+            while (++src < len && at(src) == '0') {
+            }
+            scientific = true;
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    if (decimalPos < 0) decimalPos = digitCount;
+    if (thousandPos >= 0) {
+      if (thousandPos == decimalPos) {
+        scaleAdjust -= thousandCount * 3;  // "0," divides by a thousand per trailing comma
+      } else {
+        thousandSeps = true;
+      }
+    }
+    if (n.digits[0] != '\0') {
+      n.scale += scaleAdjust;
+      const int pos = scientific ? digitCount : n.scale + digitCount - decimalPos;
+      RoundNumber(n, pos, false);
+      if (n.digits[0] == '\0') {
+        const int zeroSection = FindSection(f, 2);
+        if (zeroSection != section) {
+          section = zeroSection;
+          continue;
+        }
+      }
+    } else {
+      if (!n.floating) n.negative = false;
+      n.scale = 0;
+    }
+    break;
+  }
+
+  firstDigit = firstDigit < decimalPos ? decimalPos - firstDigit : 0;
+  lastDigit = lastDigit > decimalPos ? decimalPos - lastDigit : 0;
+  int digPos, adjust;
+  if (scientific) {
+    digPos = decimalPos;
+    adjust = 0;
+  } else {
+    digPos = std::max(n.scale, decimalPos);
+    adjust = n.scale - decimalPos;
+  }
+  src = section;
+
+  // Group separators go after the digit positions 3, 6, 9, ... counted from the decimal point;
+  // `separators` is how many the integer part holds.
+  int separators = 0;
+  if (thousandSeps) {
+    const int totalDigits = digPos + (adjust < 0 ? adjust : 0);
+    const int numDigits = std::max(firstDigit, totalDigits);
+    separators = numDigits > 0 ? (numDigits - 1) / 3 : 0;
+  }
+  auto emitSeparator = [&] {
+    if (thousandSeps && digPos > 1 && separators > 0 && digPos == 3 * separators + 1) {
+      out += ',';
+      --separators;
+    }
+  };
+
+  if (n.negative && section == 0 && n.scale != 0) out += '-';
+
+  bool decimalWritten = false;
+  const char* cur = n.digits;
+  while (src < len && (ch = at(src++)) != '\0' && ch != ';') {
+    if (adjust > 0 && (ch == '#' || ch == '0' || ch == '.')) {
+      while (adjust > 0) {  // integer digits beyond the format's digit places
+        out += *cur != '\0' ? *cur++ : '0';
+        emitSeparator();
+        --digPos;
+        --adjust;
+      }
+    }
+    switch (ch) {
+      case '#': case '0': {
+        char digit;
+        if (adjust < 0) {
+          ++adjust;
+          digit = digPos <= firstDigit ? '0' : '\0';
+        } else {
+          digit = *cur != '\0' ? *cur++ : digPos > lastDigit ? '0' : '\0';
+        }
+        if (digit != '\0') {
+          out += digit;
+          emitSeparator();
+        }
+        --digPos;
+        break;
+      }
+      case '.':
+        if (digPos != 0 || decimalWritten) break;  // repeated points print once
+        if (lastDigit < 0 || (decimalPos < digitCount && *cur != '\0')) {
+          out += '.';
+          decimalWritten = true;
+        }
+        break;
+      case '\xE2':
+        if (IsPerMille(f, src - 1)) {
+          out += kPerMille;
+          src += 2;
+        } else {
+          out += ch;
+        }
+        break;
+      case '%':
+        out += '%';
+        break;
+      case ',':
+        break;
+      case '\'': case '"':
+        while (src < len && at(src) != '\0' && at(src) != ch) out += at(src++);
+        if (src < len && at(src) != '\0') ++src;
+        break;
+      case '\\':
+        if (src < len && at(src) != '\0') out += at(src++);
+        break;
+      case 'E': case 'e': {
+        bool positiveSign = false;
+        int zeros = 0;
+        if (scientific) {
+          if (src < len && at(src) == '0') {
+            ++zeros;
+          } else if (src + 1 < len && at(src) == '+' && at(src + 1) == '0') {
+            positiveSign = true;
+          } else if (src + 1 < len && at(src) == '-' && at(src + 1) == '0') {
+            // "E-0": a sign only for negative exponents
+          } else {
+            out += ch;
+            break;
+          }
+          while (++src < len && at(src) == '0') ++zeros;
+          if (zeros > 10) zeros = 10;
+          const int exponent = n.digits[0] == '\0' ? 0 : n.scale - decimalPos;
+          AppendExponent(out, exponent, ch, zeros, positiveSign);
+          scientific = false;
+        } else {
+          out += ch;
+          if (src < len) {
+            if (at(src) == '+' || at(src) == '-') out += at(src++);
+            while (src < len && at(src) == '0') out += at(src++);
+          }
+        }
+        break;
+      }
+      default:
+        out += ch;
+        break;
+    }
+  }
+  if (n.negative && section == 0 && n.scale == 0 && out.size() > start) out.insert(start, 1, '-');
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry points
+
+void AppendDecimal(std::string& out, bool negative, std::uint64_t magnitude, int minDigits) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude);
+  const int len = static_cast<int>(res.ptr - buf);
+  if (negative) out += '-';
+  if (minDigits > len) out.append(static_cast<std::size_t>(minDigits - len), '0');
+  out.append(buf, res.ptr);
+}
+
+void AppendHex(std::string& out, std::uint64_t bits, int minDigits, bool upper) {
+  const char* table = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  char buf[16];
+  int len = 0;
+  do {
+    buf[15 - len++] = table[bits & 0xF];
+    bits >>= 4;
+  } while (bits != 0);
+  if (minDigits > len) out.append(static_cast<std::size_t>(minDigits - len), '0');
+  out.append(buf + 16 - len, static_cast<std::size_t>(len));
+}
+
+void FormatInteger(std::string& out, bool negative, std::uint64_t magnitude, std::string_view format, unsigned bytes) {
+  if (format.empty()) {
+    AppendDecimal(out, negative, magnitude, 0);
+    return;
+  }
+  int precision = -1;
+  const char fmt = ParseFormatSpecifier(format, precision);
+  const char upper = static_cast<char>(fmt & 0xDF);
+  if (upper == 'G' ? precision < 1 : upper == 'D') {
+    AppendDecimal(out, negative, magnitude, precision);
+    return;
+  }
+  if (upper == 'X') {
+    std::uint64_t bits = magnitude;
+    if (negative) {
+      bits = 0 - magnitude;
+      if (bytes < 8) bits &= (std::uint64_t{1} << (8 * bytes)) - 1;
+    }
+    AppendHex(out, bits, precision, fmt == 'X');
+    return;
+  }
+  Number n;
+  IntegerNumber(n, magnitude, negative);
+  if (fmt != '\0') {
+    NumberToString(out, n, fmt, precision);
+  } else {
+    NumberToStringFormat(out, n, format);
+  }
+}
+
 }  // namespace
 
-std::string ToString(std::int64_t value, std::string_view format) {
+namespace Detail {
+
+void AppendInteger(std::string& out, std::int64_t value, std::string_view format, unsigned bytes) {
   const bool negative = value < 0;
   const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  return IntegerText(negative, magnitude, format, true);
+  FormatInteger(out, negative, magnitude, format, bytes == 0 ? 8 : bytes);
 }
 
-std::string ToString(std::uint64_t value, std::string_view format) { return IntegerText(false, value, format, false); }
+void AppendInteger(std::string& out, std::uint64_t value, std::string_view format) {
+  FormatInteger(out, false, value, format, 8);
+}
+
+void AppendFloating(std::string& out, double value, bool single, std::string_view format) {
+  if (std::isnan(value)) {
+    out += "NaN";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value < 0 ? "-Infinity" : "Infinity";
+    return;
+  }
+  int precision = -1;
+  const char fmt = ParseFormatSpecifier(format, precision);
+  Number n;
+  n.floating = true;
+  n.negative = std::signbit(value);
+  const double magnitude = std::fabs(value);
+
+  // The digits each format needs; `maxDigits` keeps the precision as written.
+  const int maxDigits = precision;
+  bool significant = true;
+  switch (fmt) {
+    case '\0':
+      precision = single ? kSingleCustomPrecision : kDoubleCustomPrecision;
+      break;
+    case 'C': case 'c': case 'F': case 'f': case 'N': case 'n':
+      if (precision == -1) precision = 2;
+      significant = false;
+      break;
+    case 'E': case 'e':
+      if (precision == -1) precision = 6;
+      ++precision;
+      break;
+    case 'G': case 'g':
+      if (precision == 0) precision = -1;
+      break;
+    case 'P': case 'p':
+      if (precision == -1) precision = 2;
+      precision += 2;
+      significant = false;
+      break;
+    case 'R': case 'r':
+      precision = -1;
+      break;
+    default:
+      ThrowFormat(kBadSpecifier);
+  }
+  if (magnitude != 0) {
+    if (precision == -1) {
+      ShortestNumber(n, magnitude, single);
+    } else if (significant) {
+      SignificantNumber(n, magnitude, precision);
+    } else {
+      FixedNumber(n, magnitude, precision);
+    }
+  }
+  if (fmt == '\0') {
+    NumberToStringFormat(out, n, format);
+    return;
+  }
+  if (precision == -1) {
+    // Round-trip text: plain notation up to the type's precision or the digits it needs.
+    const char general = (fmt == 'R' || fmt == 'r') ? static_cast<char>(fmt - ('R' - 'G')) : fmt;
+    NumberToString(out, n, general, std::max(n.count, single ? kSinglePrecision : kDoublePrecision));
+    return;
+  }
+  NumberToString(out, n, fmt, maxDigits);
+}
+
+}  // namespace Detail
+
+std::string ToString(bool value) { return value ? "True" : "False"; }
+
+std::string ToString(double value) {
+  std::string out;
+  Detail::AppendFloating(out, value, false, {});
+  return out;
+}
+
+std::string ToString(float value) {
+  std::string out;
+  Detail::AppendFloating(out, value, true, {});
+  return out;
+}
+
+std::string ToString(double value, std::string_view format) {
+  std::string out;
+  Detail::AppendFloating(out, value, false, format);
+  return out;
+}
+
+std::string ToString(float value, std::string_view format) {
+  std::string out;
+  Detail::AppendFloating(out, value, true, format);
+  return out;
+}
+
+std::string ToString(std::int32_t value, std::string_view format) {
+  std::string out;
+  Detail::AppendInteger(out, value, format, 4);
+  return out;
+}
+
+std::string ToString(std::uint32_t value, std::string_view format) {
+  std::string out;
+  Detail::AppendInteger(out, std::uint64_t{value}, format);
+  return out;
+}
+
+std::string ToString(std::int64_t value, std::string_view format) {
+  std::string out;
+  Detail::AppendInteger(out, value, format, 8);
+  return out;
+}
+
+std::string ToString(std::uint64_t value, std::string_view format) {
+  std::string out;
+  Detail::AppendInteger(out, value, format);
+  return out;
+}
+
+void AppendFormatArgs(std::string& out, std::string_view format, std::span<const Boxed> args) {
+  const char* p = format.data();
+  const std::size_t len = format.size();
+  std::size_t pos = 0;
+  while (true) {
+    // Literal text up to the next item; "{{" and "}}" stand for braces.
+    while (pos < len) {
+      std::size_t next = pos;
+      while (next < len && p[next] != '{' && p[next] != '}') ++next;
+      out.append(p + pos, next - pos);
+      pos = next;
+      if (pos == len) break;
+      const char brace = p[pos];
+      if (pos + 1 < len && p[pos + 1] == brace) {
+        out += brace;
+        pos += 2;
+        continue;
+      }
+      if (brace == '}') ThrowFormat(kBadFormat);
+      break;
+    }
+    if (pos == len) return;
+
+    // Item: '{' index [' '*] [',' ' '* ['-'] digits ' '*] [':' format] '}'
+    ++pos;
+    char ch = '\0';
+    if (pos == len || (ch = p[pos]) < '0' || ch > '9') ThrowFormat(kBadFormat);
+    std::size_t index = 0;
+    do {
+      index = index * 10 + static_cast<std::size_t>(ch - '0');
+      if (++pos == len) ThrowFormat(kBadFormat);
+      ch = p[pos];
+    } while (ch >= '0' && ch <= '9' && index < 1000000);
+    if (index >= args.size()) ThrowFormat(kBadIndex);
+
+    while (pos < len && (ch = p[pos]) == ' ') ++pos;
+    bool leftAlign = false;
+    std::size_t width = 0;
+    if (ch == ',') {
+      ++pos;
+      while (pos < len && p[pos] == ' ') ++pos;
+      if (pos == len) ThrowFormat(kBadFormat);
+      ch = p[pos];
+      if (ch == '-') {
+        leftAlign = true;
+        if (++pos == len) ThrowFormat(kBadFormat);
+        ch = p[pos];
+      }
+      if (ch < '0' || ch > '9') ThrowFormat(kBadFormat);
+      do {
+        width = width * 10 + static_cast<std::size_t>(ch - '0');
+        if (++pos == len) ThrowFormat(kBadFormat);
+        ch = p[pos];
+      } while (ch >= '0' && ch <= '9' && width < 1000000);
+    }
+    while (pos < len && (ch = p[pos]) == ' ') ++pos;
+
+    std::string_view itemFormat;
+    if (ch == ':') {
+      const std::size_t itemFormatStart = ++pos;
+      while (true) {
+        if (pos == len) ThrowFormat(kBadFormat);
+        ch = p[pos];
+        if (ch == '}') break;
+        if (ch == '{') ThrowFormat(kBadFormat);
+        ++pos;
+      }
+      itemFormat = format.substr(itemFormatStart, pos - itemFormatStart);
+    } else if (ch != '}') {
+      ThrowFormat(kBadFormat);
+    }
+    ++pos;  // past '}'
+
+    const std::size_t itemStart = out.size();
+    args[index].AppendTo(out, itemFormat);
+    if (width > 0) {
+      const std::size_t units = Utf::Utf16Length(std::string_view(out).substr(itemStart));
+      if (units < width) {
+        if (leftAlign) {
+          out.append(width - units, ' ');
+        } else {
+          out.insert(itemStart, width - units, ' ');
+        }
+      }
+    }
+  }
+}
 
 std::string FormatArgs(std::string_view format, std::span<const Boxed> args) {
   std::string out;
   out.reserve(format.size() + 16 * args.size());
-  const std::size_t n = format.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const char c = format[i];
-    if (c == '}') {
-      if (i + 1 < n && format[i + 1] == '}') {
-        out += '}';
-        i += 2;
-        continue;
-      }
-      throw FormatException(kBadFormat);
-    }
-    if (c != '{') {
-      out += c;
-      ++i;
-      continue;
-    }
-    if (i + 1 < n && format[i + 1] == '{') {
-      out += '{';
-      i += 2;
-      continue;
-    }
-    ++i;  // past '{'
-    if (i >= n || format[i] < '0' || format[i] > '9') throw FormatException(kBadFormat);
-    std::size_t index = 0;
-    while (i < n && format[i] >= '0' && format[i] <= '9') {
-      index = index * 10 + static_cast<std::size_t>(format[i] - '0');
-      if (index >= 1000000) throw FormatException(kBadFormat);
-      ++i;
-    }
-    while (i < n && format[i] == ' ') ++i;
-    int width = 0;
-    bool leftAlign = false;
-    if (i < n && format[i] == ',') {
-      ++i;
-      while (i < n && format[i] == ' ') ++i;
-      if (i < n && format[i] == '-') {
-        leftAlign = true;
-        ++i;
-      }
-      if (i >= n || format[i] < '0' || format[i] > '9') throw FormatException(kBadFormat);
-      while (i < n && format[i] >= '0' && format[i] <= '9') {
-        width = width * 10 + (format[i] - '0');
-        if (width >= 1000000) throw FormatException(kBadFormat);
-        ++i;
-      }
-      while (i < n && format[i] == ' ') ++i;
-    }
-    std::string_view spec;
-    if (i < n && format[i] == ':') {
-      ++i;
-      const std::size_t start = i;
-      while (i < n && format[i] != '}') {
-        if (format[i] == '{') throw FormatException(kBadFormat);
-        ++i;
-      }
-      spec = format.substr(start, i - start);
-    }
-    if (i >= n || format[i] != '}') throw FormatException(kBadFormat);
-    ++i;  // past '}'
-    if (index >= args.size()) throw FormatException(kBadIndex);
-    std::string text = args[index].ToString(spec);
-    const auto pad = static_cast<std::size_t>(width) > Utf::Utf16Length(text)
-                         ? static_cast<std::size_t>(width) - Utf::Utf16Length(text)
-                         : 0;
-    if (!leftAlign) out.append(pad, ' ');
-    out += text;
-    if (leftAlign) out.append(pad, ' ');
-  }
+  AppendFormatArgs(out, format, args);
   return out;
 }
 

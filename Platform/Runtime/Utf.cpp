@@ -3,20 +3,20 @@
 namespace System::Utf {
 
 void AppendCodePoint(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF) cp = 0xFFFD;
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    const char bytes[] = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+    out.append(bytes, 2);
   } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    const char bytes[] = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                          static_cast<char>(0x80 | (cp & 0x3F))};
+    out.append(bytes, 3);
   } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    const char bytes[] = {static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+                          static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+    out.append(bytes, 4);
   }
 }
 
@@ -27,37 +27,48 @@ std::string FromCodeUnit(char16_t unit) {
 }
 
 char32_t DecodeAt(std::string_view text, std::size_t& pos) {
+  if (pos >= text.size()) {
+    ++pos;
+    return 0xFFFD;
+  }
   const auto b0 = static_cast<unsigned char>(text[pos]);
-  auto cont = [&](std::size_t i) -> int {
-    if (pos + i >= text.size()) return -1;
-    const auto b = static_cast<unsigned char>(text[pos + i]);
-    return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
-  };
   if (b0 < 0x80) {
     ++pos;
     return b0;
   }
-  if ((b0 & 0xE0) == 0xC0) {
-    const int c1 = cont(1);
-    if (c1 >= 0) {
-      pos += 2;
-      return static_cast<char32_t>(((b0 & 0x1F) << 6) | c1);
-    }
-  } else if ((b0 & 0xF0) == 0xE0) {
-    const int c1 = cont(1), c2 = c1 >= 0 ? cont(2) : -1;
-    if (c2 >= 0) {
-      pos += 3;
-      return static_cast<char32_t>(((b0 & 0x0F) << 12) | (c1 << 6) | c2);
-    }
-  } else if ((b0 & 0xF8) == 0xF0) {
-    const int c1 = cont(1), c2 = c1 >= 0 ? cont(2) : -1, c3 = c2 >= 0 ? cont(3) : -1;
-    if (c3 >= 0) {
-      pos += 4;
-      return static_cast<char32_t>(((b0 & 0x07) << 18) | (c1 << 12) | (c2 << 6) | c3);
-    }
+  // Length and the range of the second byte (the first continuation byte) of each lead byte;
+  // the others are 80..BF. The second byte's range excludes overlong forms and values past
+  // U+10FFFF; ED A0..BF (surrogates) is allowed, for the lone surrogates this text may carry.
+  int length = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3;
+    if (b0 == 0xE0) lo = 0xA0;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    ++pos;  // a continuation byte, C0, C1 or F5..FF
+    return 0xFFFD;
   }
-  ++pos;
-  return 0xFFFD;
+  char32_t cp = b0 & (0xFF >> (length + 1));
+  for (int i = 1; i < length; ++i) {
+    if (pos + static_cast<std::size_t>(i) >= text.size()) {
+      pos += static_cast<std::size_t>(i);  // a truncated sequence is one replacement
+      return 0xFFFD;
+    }
+    const auto b = static_cast<unsigned char>(text[pos + static_cast<std::size_t>(i)]);
+    if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF)) {
+      pos += static_cast<std::size_t>(i);  // the valid prefix is one replacement; `b` starts anew
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  pos += static_cast<std::size_t>(length);
+  return cp;
 }
 
 std::u16string ToUtf16(std::string_view text) {
@@ -92,7 +103,14 @@ std::string FromUtf16(std::u16string_view text) {
 
 std::size_t Utf16Length(std::string_view text) {
   std::size_t n = 0;
-  for (std::size_t pos = 0; pos < text.size();) n += DecodeAt(text, pos) >= 0x10000 ? 2 : 1;
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      ++n;
+      continue;
+    }
+    n += DecodeAt(text, pos) >= 0x10000 ? 2 : 1;
+  }
   return n;
 }
 
