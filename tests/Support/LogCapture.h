@@ -16,11 +16,11 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   // Lines written since construction (or the last Clear), in order.
-  std::vector<Engine::ConsoleLine> Lines() const;
+  std::vector<::Engine::ConsoleLine> Lines() const;
   std::vector<std::string> Messages() const;
-  std::vector<std::string> Messages(Engine::LogType type) const;
+  std::vector<std::string> Messages(::Engine::LogType type) const;
   // Whether some line of that type equals the text exactly.
-  bool Contains(Engine::LogType type, const std::string& text) const;
+  bool Contains(::Engine::LogType type, const std::string& text) const;
   std::size_t Count() const { return Lines().size(); }
   void Clear();
 

@@ -41,12 +41,12 @@ struct PoolElementTraits {
   static bool IsDestroyed(const T&) { return false; }
 };
 template <class U>
-  requires std::is_base_of_v<Engine::Object, U>
+  requires std::is_base_of_v<::Engine::Object, U>
 struct PoolElementTraits<std::shared_ptr<U>> {
   static bool IsDestroyed(const std::shared_ptr<U>& element) { return !element || element->IsDestroyed(); }
 };
 template <class U>
-  requires std::is_base_of_v<Engine::Object, U>
+  requires std::is_base_of_v<::Engine::Object, U>
 struct PoolElementTraits<U*> {
   static bool IsDestroyed(const U* element) { return !element || element->IsDestroyed(); }
 };

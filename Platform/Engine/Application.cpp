@@ -1,0 +1,120 @@
+#include "Platform/Engine/Application.h"
+
+#include <mutex>
+
+#include "Platform/Runtime/Exception.h"
+
+namespace Engine {
+
+namespace {
+struct ApplicationState {
+  std::mutex mutex;
+  std::string dataPath;
+  std::string persistentDataPath;
+  std::string temporaryCachePath;
+  std::optional<std::string> streamingAssetsPath;
+  bool batchMode = false;
+  RuntimePlatform platform = RuntimePlatform::Android;
+  std::optional<std::thread::id> mainThread;
+};
+
+ApplicationState& State() {
+  static ApplicationState state;
+  return state;
+}
+
+// Called with the lock held.
+void RequireMainThread(const ApplicationState& s, const char* property) {
+  if (s.mainThread && *s.mainThread != std::this_thread::get_id())
+    throw System::InvalidOperationException(std::string(property) + " can only be read on the main thread.");
+}
+
+std::string Read(const std::string ApplicationState::*field, const char* property) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  RequireMainThread(s, property);
+  return s.*field;
+}
+
+void Write(std::string ApplicationState::*field, std::string value) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.*field = std::move(value);
+}
+}  // namespace
+
+std::string Application::DataPath() { return Read(&ApplicationState::dataPath, "DataPath"); }
+void Application::SetDataPath(std::string path) { Write(&ApplicationState::dataPath, std::move(path)); }
+std::string Application::PersistentDataPath() {
+  return Read(&ApplicationState::persistentDataPath, "PersistentDataPath");
+}
+void Application::SetPersistentDataPath(std::string path) {
+  Write(&ApplicationState::persistentDataPath, std::move(path));
+}
+std::string Application::TemporaryCachePath() {
+  return Read(&ApplicationState::temporaryCachePath, "TemporaryCachePath");
+}
+void Application::SetTemporaryCachePath(std::string path) {
+  Write(&ApplicationState::temporaryCachePath, std::move(path));
+}
+
+std::string Application::StreamingAssetsPath() {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  RequireMainThread(s, "StreamingAssetsPath");
+  if (s.streamingAssetsPath) return *s.streamingAssetsPath;
+  if (s.platform == RuntimePlatform::Android) return "jar:file://" + s.dataPath + "!/assets";
+  return s.dataPath + "/StreamingAssets";
+}
+void Application::SetStreamingAssetsPath(std::optional<std::string> path) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.streamingAssetsPath = std::move(path);
+}
+
+bool Application::IsBatchMode() {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.batchMode;
+}
+void Application::SetIsBatchMode(bool batchMode) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.batchMode = batchMode;
+}
+RuntimePlatform Application::Platform() {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.platform;
+}
+void Application::SetPlatform(RuntimePlatform platform) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.platform = platform;
+}
+
+void Application::UseRootDirectory(const std::filesystem::path& root) {
+  const auto package = root / "app" / "base.apk";
+  std::filesystem::create_directories(package / "assets");
+  std::filesystem::create_directories(root / "files");
+  std::filesystem::create_directories(root / "cache");
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.dataPath = package.string();
+  s.persistentDataPath = (root / "files").string();
+  s.temporaryCachePath = (root / "cache").string();
+  s.streamingAssetsPath.reset();
+}
+
+void Application::SetMainThread(std::thread::id mainThread) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.mainThread = mainThread;
+}
+void Application::ClearMainThread() {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.mainThread.reset();
+}
+
+}  // namespace Engine

@@ -1,0 +1,56 @@
+#pragma once
+// The engine's facts about the running application: where its files live, whether it runs
+// without graphics, and on which platform.
+//
+// The player sets them when it creates the engine; tests set them freely. As in a real
+// engine, the paths may be read only on the main thread once the main thread is recorded
+// (`SetMainThread`); reading them on another thread then fails with an invalid-operation
+// error. Code that needs them on worker threads caches them at start-up.
+//
+// Android layout of this stand-in: the data path names the application package file
+// (".../base.apk"). The package is a directory at that path; its "assets/" sub-directory
+// holds the streaming assets, which the Java runtime reaches as
+// "jar:file://{DataPath}!/assets/{relative}".
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace Engine {
+
+enum class RuntimePlatform : std::int32_t { Android = 0, LinuxPlayer = 1, WindowsPlayer = 2, OSXPlayer = 3, IPhonePlayer = 4 };
+
+class Application {
+ public:
+  static std::string DataPath();
+  static void SetDataPath(std::string path);
+  static std::string PersistentDataPath();
+  static void SetPersistentDataPath(std::string path);
+  static std::string TemporaryCachePath();
+  static void SetTemporaryCachePath(std::string path);
+  // Set explicitly, or derived from the data path: "jar:file://{DataPath}!/assets" on
+  // Android, "{DataPath}/StreamingAssets" elsewhere.
+  static std::string StreamingAssetsPath();
+  static void SetStreamingAssetsPath(std::optional<std::string> path);
+
+  static bool IsBatchMode();
+  static void SetIsBatchMode(bool batchMode);
+  // Android unless set otherwise: the Java bridge and the Android classes are compiled in.
+  static RuntimePlatform Platform();
+  static void SetPlatform(RuntimePlatform platform);
+
+  // Lays the application out under one directory, creating the directories:
+  // "{root}/app/base.apk" (the package, with its "assets/" directory), "{root}/files"
+  // (persistent data) and "{root}/cache" (temporary cache). The streaming-assets path
+  // becomes derived again.
+  static void UseRootDirectory(const std::filesystem::path& root);
+
+  // Records the engine's main thread; the paths may then be read only there.
+  static void SetMainThread(std::thread::id mainThread);
+  // Forgets the main thread: the paths may be read anywhere (tests, tools).
+  static void ClearMainThread();
+};
+
+}  // namespace Engine
