@@ -119,6 +119,10 @@ class NotSupportedException : public SystemException {
 class NotImplementedException : public SystemException {
   VELMARIN_EXCEPTION_BODY(NotImplementedException, SystemException, "System.NotImplementedException")
 };
+// A constructor or method that was asked for by reflection does not exist.
+class MissingMethodException : public SystemException {
+  VELMARIN_EXCEPTION_BODY(MissingMethodException, SystemException, "System.MissingMethodException")
+};
 class FormatException : public SystemException {
   VELMARIN_EXCEPTION_BODY(FormatException, SystemException, "System.FormatException")
 };
