@@ -1,0 +1,163 @@
+#include "Core/Modules/JsonSerializer/Json.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "Core/Modules/JsonSerializer/JsonParser.h"
+#include "Core/Modules/JsonSerializer/JsonUtility.h"
+#include "Platform/Runtime/Exception.h"
+#include "Platform/Runtime/Utf.h"
+
+namespace Velmarin::Serialization::Json {
+
+namespace {
+
+// What a byte needs when it is escaped: 0 copy, 1 a short escape or \u (ASCII), 2 the
+// start of a multi-byte sequence (decoded and looked up).
+constexpr std::array<std::uint8_t, 256> MakeEscapeClasses() {
+  std::array<std::uint8_t, 256> t{};
+  for (int c = 0; c < 0x20; ++c) t[c] = 1;
+  t['"'] = 1;
+  t['\\'] = 1;
+  t[0x7F] = 1;
+  for (int c = 0x80; c < 0x100; ++c) t[c] = 2;
+  return t;
+}
+constexpr std::array<std::uint8_t, 256> kEscapeClass = MakeEscapeClasses();
+
+constexpr bool NeedsUnicodeEscape(char32_t c) {
+  return c <= 0x9F || c == 0xAD || (c >= 0x600 && c <= 0x604) || c == 0x70F || c == 0x17B4 || c == 0x17B5 ||
+         (c >= 0x200C && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
+         (c >= 0xFFF0 && c <= 0xFFFF) ||
+         // Surrogates only appear as the three-byte form of a lone one; JSON can carry them escaped.
+         (c >= 0xD800 && c <= 0xDFFF);
+}
+
+// The offset of the first byte at or after `from` that is not plain ASCII to copy, or `size`.
+// Text is mostly plain, so it is scanned eight bytes at a time.
+std::size_t SkipPlain(const char* data, std::size_t from, std::size_t size) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    while (from + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, data + from, 8);
+      const std::uint64_t quotes = word ^ (kOnes * '"');
+      const std::uint64_t backslashes = word ^ (kOnes * '\\');
+      const std::uint64_t deletes = word ^ (kOnes * 0x7F);
+      // Marks bytes below 0x20, zero bytes of the three compared words, and bytes from
+      // 0x80; the lowest marked byte is exact.
+      const std::uint64_t found =
+          ((word - kOnes * 0x20) | (quotes - kOnes) | (backslashes - kOnes) | (deletes - kOnes) | word) & kHighs;
+      if (found) return from + (static_cast<std::size_t>(std::countr_zero(found)) >> 3);
+      from += 8;
+    }
+  }
+  while (from < size && kEscapeClass[static_cast<unsigned char>(data[from])] == 0) ++from;
+  return from;
+}
+
+void AppendUnicodeEscape(std::string& out, char32_t c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const char text[6] = {'\\', 'u', kHex[(c >> 12) & 0xF], kHex[(c >> 8) & 0xF], kHex[(c >> 4) & 0xF], kHex[c & 0xF]};
+  out.append(text, 6);
+}
+
+}  // namespace
+
+PropertyTreePtr Json::GetPropertyTreeFromJson(std::string_view input) {
+  std::size_t end = 0;
+  return JsonParser::ParseJsonToPropertyTree(input, 0, end);
+}
+
+std::string Json::GetJsonFromPropertyTree(const PropertyTree& tree) {
+  return JsonParser::GetJsonFromPropertyTree(tree);
+}
+
+std::string Json::GetJsonFromPropertyTree(const PropertyTreePtr& tree) {
+  return JsonParser::GetJsonFromPropertyTree(tree);
+}
+
+std::string Json::GetJsonFromPropertyTree(const PropertyTreePtr& tree, bool prettyPrint) {
+  std::string json = JsonParser::GetJsonFromPropertyTree(tree);
+  return prettyPrint ? JsonUtility::PrettyPrintJson(json) : json;
+}
+
+std::string Json::Escape(std::string_view stringToEscape) {
+  std::string out;
+  out.reserve(stringToEscape.size() + 8);
+  AppendEscaped(out, stringToEscape);
+  return out;
+}
+
+std::string Json::Enquote(std::string_view val) {
+  std::string out;
+  out.reserve(val.size() + 2);
+  out += '"';
+  out += val;
+  out += '"';
+  return out;
+}
+
+void Json::AppendQuoted(std::string& out, std::string_view value) {
+  out += '"';
+  AppendEscaped(out, value);
+  out += '"';
+}
+
+void Json::AppendEscaped(std::string& out, std::string_view value) {
+  const char* const data = value.data();
+  const std::size_t size = value.size();
+  std::size_t copied = 0;  // bytes before this offset are in out already
+  std::size_t i = 0;
+  while (i < size) {
+    i = SkipPlain(data, i, size);
+    if (i == size) break;
+    const auto c = static_cast<unsigned char>(data[i]);
+    const std::uint8_t kind = kEscapeClass[c];
+    if (kind == 0) {
+      ++i;
+      continue;
+    }
+    if (kind == 2) {
+      std::size_t next = i;
+      char32_t cp = System::Utf::DecodeAt(value, next);
+      // A byte that starts no valid sequence decodes as U+FFFD (escaped below); code
+      // points beyond Unicode are not text either.
+      if (cp > 0x10FFFF) cp = 0xFFFD;
+      if (!NeedsUnicodeEscape(cp)) {
+        i = next;
+        continue;
+      }
+      out.append(data + copied, i - copied);
+      AppendUnicodeEscape(out, cp);
+      i = next;
+      copied = i;
+      continue;
+    }
+    out.append(data + copied, i - copied);
+    switch (c) {
+      case '"': out.append("\\\"", 2); break;
+      case '\\': out.append("\\\\", 2); break;
+      case '\b': out.append("\\b", 2); break;
+      case '\t': out.append("\\t", 2); break;
+      case '\n': out.append("\\n", 2); break;
+      case '\f': out.append("\\f", 2); break;
+      case '\r': out.append("\\r", 2); break;
+      default: AppendUnicodeEscape(out, c); break;
+    }
+    ++i;
+    copied = i;
+  }
+  out.append(data + copied, size - copied);
+}
+
+std::optional<std::string> Json::GetJsonFromContainer(const std::shared_ptr<const System::Object>& tree) {
+  return JsonParser::GetJsonFromContainer(tree);
+}
+
+void Json::GetContainerFromJson(std::string_view) { throw System::NotSupportedException(); }
+
+}  // namespace Velmarin::Serialization::Json

@@ -1,0 +1,560 @@
+#include "Core/Modules/JsonSerializer/JsonParser.h"
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <typeinfo>
+
+#include "Core/Modules/JsonSerializer/InvalidJsonFormatException.h"
+#include "Core/Modules/JsonSerializer/Json.h"
+#include "Core/Modules/JsonSerializer/JsonProperty.h"
+#include "Core/Modules/JsonSerializer/JsonUtility.h"
+#include "Core/Modules/Logger/Log.h"
+#include "Platform/Runtime/Exception.h"
+#include "Platform/Runtime/Format.h"
+#include "Platform/Runtime/Utf.h"
+
+namespace Velmarin::Serialization::Json {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+// Byte classes of the reader's fast paths.
+enum ByteClass : std::uint8_t {
+  kPlain = 0,      // part of an unquoted token
+  kWhite = 1,      // ASCII white space
+  kStructure = 2,  // " \ , : { } [ ]
+  kHigh = 3,       // a byte of a multi-byte character
+};
+
+constexpr std::array<std::uint8_t, 256> MakeByteClasses() {
+  std::array<std::uint8_t, 256> t{};
+  for (int c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20}) t[c] = kWhite;
+  for (int c : {'"', '\\', ',', ':', '{', '}', '[', ']'}) t[c] = kStructure;
+  for (int c = 0x80; c < 0x100; ++c) t[c] = kHigh;
+  return t;
+}
+constexpr std::array<std::uint8_t, 256> kByteClass = MakeByteClasses();
+
+// Bytes that end a run of quoted text.
+constexpr std::array<bool, 256> MakeQuotedStops() {
+  std::array<bool, 256> t{};
+  t['"'] = true;
+  t['\\'] = true;
+  return t;
+}
+constexpr std::array<bool, 256> kQuotedStop = MakeQuotedStops();
+
+// The offset of the first quote or backslash at or after `from`, or `size`. Quoted text is
+// most of a configuration document, so it is scanned eight bytes at a time.
+std::size_t FindQuotedStop(const char* data, std::size_t from, std::size_t size) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    while (from + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, data + from, 8);
+      const std::uint64_t quotes = word ^ (kOnes * '"');
+      const std::uint64_t backslashes = word ^ (kOnes * '\\');
+      // A zero byte in either word marks a stop; the lowest marked byte is exact.
+      const std::uint64_t found = (((quotes - kOnes) & ~quotes) | ((backslashes - kOnes) & ~backslashes)) & kHighs;
+      if (found) return from + (static_cast<std::size_t>(std::countr_zero(found)) >> 3);
+      from += 8;
+    }
+  }
+  while (from < size && !kQuotedStop[static_cast<unsigned char>(data[from])]) ++from;
+  return from;
+}
+
+// White space as number parsing of the runtime allows it around a hexadecimal number.
+constexpr bool IsNumberWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The four characters after "\u" as a number (white space around the digits allowed).
+bool ParseHexUnit(std::string_view text, char16_t& unit) {
+  std::size_t from = 0, to = text.size();
+  while (from < to && IsNumberWhite(text[from])) ++from;
+  while (to > from && IsNumberWhite(text[to - 1])) --to;
+  if (from == to) return false;
+  unsigned value = 0;
+  for (std::size_t k = from; k < to; ++k) {
+    const int digit = HexValue(text[k]);
+    if (digit < 0) return false;
+    value = value * 16 + static_cast<unsigned>(digit);
+  }
+  unit = static_cast<char16_t>(value);
+  return true;
+}
+
+constexpr bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// The text of a token once it contained an escape. Escaped UTF-16 code units are joined
+// into code points; a surrogate without its partner becomes U+FFFD.
+class TokenBuffer {
+ public:
+  bool Active() const { return active_; }
+  void Start(std::string_view soFar) {
+    active_ = true;
+    pendingHigh_ = 0;
+    text_.assign(soFar.data(), soFar.size());
+  }
+  void Append(std::string_view bytes) {
+    if (pendingHigh_) FlushPending();
+    text_.append(bytes.data(), bytes.size());
+  }
+  void Append(char c) {
+    if (pendingHigh_) FlushPending();
+    text_ += c;
+  }
+  void AppendUnit(char16_t unit) {
+    if (pendingHigh_) {
+      if (IsLowSurrogate(unit)) {
+        const char32_t cp = 0x10000 + ((static_cast<char32_t>(pendingHigh_) - 0xD800) << 10) + (unit - 0xDC00);
+        pendingHigh_ = 0;
+        System::Utf::AppendCodePoint(text_, cp);
+        return;
+      }
+      FlushPending();
+    }
+    if (IsHighSurrogate(unit)) {
+      pendingHigh_ = unit;
+    } else if (IsLowSurrogate(unit)) {
+      System::Utf::AppendCodePoint(text_, 0xFFFD);
+    } else {
+      System::Utf::AppendCodePoint(text_, unit);
+    }
+  }
+  // The text, ending the buffer.
+  std::string Take() {
+    if (pendingHigh_) FlushPending();
+    active_ = false;
+    return std::move(text_);
+  }
+  void Reset() {
+    active_ = false;
+    pendingHigh_ = 0;
+  }
+
+ private:
+  void FlushPending() {
+    pendingHigh_ = 0;
+    System::Utf::AppendCodePoint(text_, 0xFFFD);
+  }
+
+  std::string text_;
+  char16_t pendingHigh_ = 0;
+  bool active_ = false;
+};
+
+// The JSON type of an unquoted value, or none when it is no JSON literal.
+bool ClassifyBare(std::string_view text, JsonObjectType& type) {
+  if (!text.empty() && text[0] >= 'a') {
+    if (text == "true" || text == "false") {
+      type = JsonObjectType::Boolean;
+      return true;
+    }
+    if (text == "null") {
+      type = JsonObjectType::Null;
+      return true;
+    }
+    return false;
+  }
+  if (JsonUtility::IsValidJsonNumber(text)) {
+    type = JsonObjectType::Number;
+    return true;
+  }
+  return false;
+}
+
+// Whether a text may stand in JSON without quotes.
+bool IsRawLiteral(std::string_view text) {
+  JsonObjectType type{};
+  return ClassifyBare(text, type);
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view json) : json_(json), data_(json.data()), size_(json.size()) {}
+
+  // One level from `start`. `closed` tells whether its closing bracket was read; when it
+  // was not, the text ended inside the level.
+  PropertyTreePtr ParseLevel(std::size_t start, std::size_t& end, int depth, bool& closed);
+
+ private:
+  std::size_t TranslateEscape(std::size_t i, char32_t cp, std::size_t width, TokenBuffer& buffer) const;
+  [[noreturn]] void FailAt(std::size_t i, std::string_view format, std::string_view character = {}) const;
+  std::string Excerpt(std::size_t bytePos, std::size_t& position) const;
+
+  std::string_view json_;
+  const char* data_;
+  std::size_t size_;
+};
+
+PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int depth, bool& closed) {
+  closed = false;
+  end = start;
+  auto tree = std::make_shared<PropertyTree>();
+  const bool isArray = start >= 1 && start <= size_ && data_[start - 1] == '[';
+
+  std::size_t index = 0;
+  char indexText[24] = {'0'};
+  std::string_view key = isArray ? std::string_view(indexText, 1) : std::string_view();
+  std::string keyStore;  // a key that contained an escape
+  bool keyOpen = false;
+  bool valueQuoted = false;
+  std::size_t count = 0;
+  TokenBuffer buffer;
+  bool escape = false;
+  bool inQuotes = false;
+  std::size_t tokenStart = npos;
+  std::size_t valueEnd = npos;
+  bool expectingValue = isArray;
+
+  std::size_t i = start;
+  while (i < size_) {
+    const auto c = static_cast<unsigned char>(data_[i]);
+    const std::uint8_t cls = kByteClass[c];
+
+    // Inside quotes: every character up to the next quote or backslash belongs to the token.
+    if (inQuotes && !escape && !kQuotedStop[c]) {
+      const std::size_t runEnd = FindQuotedStop(data_, i + 1, size_);
+      if (buffer.Active()) buffer.Append(json_.substr(i, runEnd - i));
+      count += runEnd - i;
+      i = runEnd;
+      continue;
+    }
+
+    std::size_t width = 1;
+    char32_t cp = c;
+    bool white = cls == kWhite;
+    if (cls == kHigh) {
+      std::size_t next = i;
+      cp = System::Utf::DecodeAt(json_, next);
+      width = next - i;
+      white = !inQuotes && System::Utf::IsWhiteSpace(cp);
+    }
+
+    if (white && !inQuotes) {
+      if (expectingValue && tokenStart != npos && valueEnd == npos) valueEnd = i;
+      i += width;
+      continue;
+    }
+    ++count;
+
+    if (escape) {
+      escape = false;
+      i = TranslateEscape(i, cp, width, buffer);
+      continue;
+    }
+
+    if (c == '\\') {
+      if (tokenStart == npos)
+        FailAt(i, "JSON error at '{0}' '{1}': Read a '\\' character outside of any key or value, this is not allowed.");
+      if (!buffer.Active()) buffer.Start(json_.substr(tokenStart, i - tokenStart));
+      escape = true;
+      ++i;
+      continue;
+    }
+
+    // The end of a value.
+    if (count >= 2 && expectingValue && (c == ',' || c == '}' || c == ']')) {
+      std::string text;
+      if (buffer.Active()) {
+        text = buffer.Take();
+      } else {
+        if (tokenStart == npos) {
+          FailAt(i,
+                 "JSON error at '{0}' '{2}': Read a '{1}' character, "
+                 "but there is no value before it, this is not allowed.",
+                 json_.substr(i, 1));
+        }
+        const std::size_t stop = valueEnd == npos ? i : valueEnd;
+        text.assign(data_ + tokenStart, stop - tokenStart);
+      }
+      JsonObjectType type = JsonObjectType::String;
+      if (!valueQuoted && !ClassifyBare(text, type)) {
+        Log::ErrorFormat(
+            "The value {0} is not a proper unescaped value in JSON. This will throw exceptions in future updates",
+            text);
+        type = JsonObjectType::String;
+      }
+      tree->AddProperty(key, std::make_shared<JsonProperty>(std::move(text), type));
+      valueQuoted = false;
+      expectingValue = false;
+      buffer.Reset();
+      valueEnd = npos;
+      tokenStart = npos;
+      key = {};
+    }
+
+    switch (c) {
+      case '"':
+        if (expectingValue) {
+          if (inQuotes) {
+            valueEnd = i;
+            inQuotes = false;
+            valueQuoted = true;
+          } else {
+            if (tokenStart != npos) {
+              FailAt(i,
+                     "JSON error at '{0}' '{1}': Read a '\"' character, "
+                     "but currently parsing unenquoted value, this is not allowed!");
+            }
+            tokenStart = i + 1;
+            inQuotes = true;
+          }
+        } else if (keyOpen) {
+          if (buffer.Active()) {
+            keyStore = buffer.Take();
+            key = keyStore;
+          } else {
+            key = json_.substr(tokenStart, i - tokenStart);
+          }
+          buffer.Reset();
+          tokenStart = npos;
+          inQuotes = false;
+          keyOpen = false;
+        } else {
+          keyOpen = true;
+          inQuotes = true;
+          tokenStart = i + 1;
+        }
+        ++i;
+        break;
+      case ',':
+        if (isArray) {
+          ++index;
+          const auto result = std::to_chars(indexText, indexText + sizeof indexText, index);
+          key = std::string_view(indexText, static_cast<std::size_t>(result.ptr - indexText));
+          expectingValue = true;
+        }
+        ++i;
+        break;
+      case ':':
+        if (key.empty()) FailAt(i, "JSON error at '{0}' '{1}': Read a ':' character, but there is no key before it.");
+        expectingValue = true;
+        ++i;
+        break;
+      case '{':
+      case '[': {
+        if (depth >= JsonParser::MaxDepth) {
+          FailAt(i, System::Format("JSON error at '{{0}}' '{{1}}': "
+                                   "Objects and arrays are nested deeper than {0} levels, this is not supported.",
+                                   JsonParser::MaxDepth));
+        }
+        std::size_t childEnd = 0;
+        bool childClosed = false;
+        PropertyTreePtr child = ParseLevel(i + 1, childEnd, depth + 1, childClosed);
+        if (key.empty()) {
+          // The child is this call's result: its closing bracket is the one to report.
+          if (childClosed) end = childEnd;
+          closed = childClosed;
+          return child;
+        }
+        tree->AddPropertyTree(key, std::move(child));
+        key = {};
+        expectingValue = false;
+        // The text ended inside the child: nothing is left to read at this level.
+        if (!childClosed) return tree;
+        i = childEnd + 1;
+        break;
+      }
+      case ']':
+        end = i;
+        tree->SetHasSequentialLayout(true);
+        closed = true;
+        return tree;
+      case '}':
+        end = i;
+        closed = true;
+        return tree;
+      default: {
+        if (!keyOpen && !expectingValue) {
+          FailAt(i,
+                 "JSON error at '{0}' '{2}': Read a '{1}' character, "
+                 "but because currently not parsing neither key, nor value, this is not allowed.",
+                 json_.substr(i, width));
+        }
+        if (expectingValue && tokenStart == npos) tokenStart = i;
+        // The rest of the run of plain characters takes the same branch.
+        std::size_t runEnd = i + width;
+        while (runEnd < size_ && kByteClass[static_cast<unsigned char>(data_[runEnd])] == kPlain) ++runEnd;
+        if (buffer.Active()) buffer.Append(json_.substr(i, runEnd - i));
+        count += runEnd - i - 1;
+        i = runEnd;
+        break;
+      }
+    }
+  }
+  return tree;
+}
+
+std::size_t Reader::TranslateEscape(std::size_t i, char32_t cp, std::size_t width, TokenBuffer& buffer) const {
+  switch (cp) {
+    case '"': buffer.Append('"'); break;
+    case '\\': buffer.Append('\\'); break;
+    case '/': buffer.Append('/'); break;
+    case 'b': buffer.Append('\b'); break;
+    case 'f': buffer.Append('\f'); break;
+    case 'n': buffer.Append('\n'); break;
+    case 'r': buffer.Append('\r'); break;
+    case 't': buffer.Append('\t'); break;
+    case 'u': {
+      // The next four UTF-16 code units; fewer when the text ends first.
+      std::size_t p = i + 1;
+      std::size_t units = 0;
+      bool ascii = true;
+      while (units < 4 && p < size_) {
+        if (static_cast<unsigned char>(data_[p]) < 0x80) {
+          ++p;
+          ++units;
+        } else {
+          ascii = false;
+          units += System::Utf::DecodeAt(json_, p) >= 0x10000 ? 2 : 1;
+        }
+      }
+      const std::string_view digits = json_.substr(i + 1, p - (i + 1));
+      char16_t unit = 0;
+      if (units < 4 || !ascii || !ParseHexUnit(digits, unit)) {
+        throw InvalidJsonFormatException(System::Format(
+            "The incoming unicode sequence '0x{0}' can not be parsed to an integer!", std::string(digits)));
+      }
+      buffer.AppendUnit(unit);
+      return p;
+    }
+    default: {
+      std::string character;
+      System::Utf::AppendCodePoint(character, cp);
+      throw InvalidJsonFormatException(
+          System::Format("The incoming character '{0}' ({1}) is not a valid escaped character!", character,
+                         static_cast<std::uint32_t>(cp)));
+    }
+  }
+  return i + width;
+}
+
+void Reader::FailAt(std::size_t i, std::string_view format, std::string_view character) const {
+  std::size_t position = 0;
+  const std::string excerpt = Excerpt(i, position);
+  if (character.empty()) throw InvalidJsonFormatException(System::Format(format, position, excerpt));
+  throw InvalidJsonFormatException(System::Format(format, position, std::string(character), excerpt));
+}
+
+std::string Reader::Excerpt(std::size_t bytePos, std::size_t& position) const {
+  // Positions count UTF-16 code units. Only an error pays for counting them.
+  auto unitsOf = [](char32_t cp) -> std::size_t { return cp >= 0x10000 ? 2 : 1; };
+  std::size_t p = 0;
+  std::size_t units = 0;
+  while (p < bytePos && p < size_) units += unitsOf(System::Utf::DecodeAt(json_, p));
+  position = units;
+
+  // Start 10 code units before the position; a character split by that point is left out.
+  const std::size_t startUnits = position >= 10 ? position - 10 : 0;
+  p = 0;
+  units = 0;
+  while (units < startUnits && p < size_) units += unitsOf(System::Utf::DecodeAt(json_, p));
+  const std::size_t from = p;
+  std::size_t taken = 0;
+  while (p < size_) {
+    std::size_t next = p;
+    const std::size_t w = unitsOf(System::Utf::DecodeAt(json_, next));
+    if (taken + w > 30) break;
+    taken += w;
+    p = next;
+  }
+  return std::string(json_.substr(from, p - from));
+}
+
+void WriteValue(std::string& out, const StringProperty* property) {
+  if (!property) {
+    out.append("null", 4);
+    return;
+  }
+  // Nearly every leaf is exactly a JsonProperty; the exact type test spares a dynamic_cast.
+  const JsonProperty* json = typeid(*property) == typeid(JsonProperty) ? static_cast<const JsonProperty*>(property)
+                                                                       : dynamic_cast<const JsonProperty*>(property);
+  const std::string& value = property->Value();
+  if (json && !json->EnquoteValue()) {
+    if (IsRawLiteral(value)) {
+      out += value;
+      return;
+    }
+    Log::ErrorFormat("The value {0} of an unquoted JSON property is no JSON literal; it is written as a string.",
+                     value);
+  }
+  Json::AppendQuoted(out, value);
+}
+
+void WriteTree(std::string& out, const PropertyTree& tree) {
+  const bool array = tree.HasSequentialLayout();
+  out += array ? '[' : '{';
+  bool first = true;
+  for (const auto& [key, property] : tree.Properties()) {
+    if (!first) out += ',';
+    first = false;
+    if (!array) {
+      Json::AppendQuoted(out, key);
+      out += ':';
+    }
+    WriteValue(out, property.get());
+  }
+  for (const auto& [key, child] : tree.PropertyTrees()) {
+    if (!first) out += ',';
+    first = false;
+    if (!array) {
+      Json::AppendQuoted(out, key);
+      out += ':';
+    }
+    if (child) {
+      WriteTree(out, *child);
+    } else {
+      out.append("null", 4);
+    }
+  }
+  out += array ? ']' : '}';
+}
+
+}  // namespace
+
+PropertyTreePtr JsonParser::ParseJsonToPropertyTree(std::string_view json, std::size_t start, std::size_t& end) {
+  if (start > json.size()) start = json.size();
+  Reader reader(json);
+  bool closed = false;
+  return reader.ParseLevel(start, end, 0, closed);
+}
+
+std::string JsonParser::GetJsonFromPropertyTree(const PropertyTree& tree) {
+  std::string out;
+  out.reserve(256);
+  WriteTree(out, tree);
+  return out;
+}
+
+std::string JsonParser::GetJsonFromPropertyTree(const PropertyTreePtr& tree) {
+  if (!tree) throw System::ArgumentNullException("tree");
+  return GetJsonFromPropertyTree(*tree);
+}
+
+void JsonParser::AppendJson(std::string& out, const PropertyTree& tree) { WriteTree(out, tree); }
+
+std::optional<std::string> JsonParser::GetJsonFromContainer(const std::shared_ptr<const System::Object>& tree) {
+  const auto* propertyTree = dynamic_cast<const PropertyTree*>(tree.get());
+  if (!propertyTree) return std::nullopt;
+  return GetJsonFromPropertyTree(*propertyTree);
+}
+
+void JsonParser::ParseJsonToContainer(std::string_view, std::size_t, std::size_t&) {
+  throw System::NotSupportedException();
+}
+
+}  // namespace Velmarin::Serialization::Json

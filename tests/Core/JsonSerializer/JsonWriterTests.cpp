@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Core/Modules/Foundation/Data/PropertyTree.h"
+#include "Core/Modules/Foundation/Diagnostics/Exceptions.h"
+#include "Core/Modules/JsonSerializer/Json.h"
+#include "Core/Modules/JsonSerializer/JsonParser.h"
+#include "Core/Modules/JsonSerializer/JsonProperty.h"
+#include "Platform/Runtime/Exception.h"
+#include "tests/Core/JsonSerializer/CaseName.h"
+#include "tests/Support/LogCapture.h"
+
+namespace {
+using Engine::LogType;
+using Velmarin::PropertyTree;
+using Velmarin::PropertyTreePtr;
+using Velmarin::StringProperty;
+using Velmarin::Serialization::Json::Json;
+using Velmarin::Serialization::Json::JsonObjectType;
+using Velmarin::Serialization::Json::JsonParser;
+using Velmarin::Serialization::Json::JsonProperty;
+
+class JsonWriterTest : public ::testing::Test {
+ protected:
+  Velmarin::Testing::LogCapture log;
+};
+
+struct RoundTripCase {
+  const char* name;
+  std::string json;
+  std::string written;
+};
+
+class JsonRoundTripTable : public JsonWriterTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(JsonRoundTripTable, WritesCompactJson) {
+  const RoundTripCase& c = GetParam();
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(Json::GetPropertyTreeFromJson(c.json)), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, JsonRoundTripTable,
+    ::testing::Values(
+        // Scalars of an array come out before its objects and arrays.
+        RoundTripCase{"MixedArrayReorders", R"({"a":1,"b":"x","c":true,"d":null,"e":[1,{"f":2},3]})",
+                      R"({"a":1,"b":"x","c":true,"d":null,"e":[1,3,{"f":2}]})"},
+        RoundTripCase{"EscapesRoundTrip", R"({"a":"x\u0041\n"})", R"({"a":"xA\n"})"},
+        RoundTripCase{"NumbersAsWritten", R"({"n":1.50E+03,"m":-0,"k":1e5})", R"({"n":1.50E+03,"m":-0,"k":1e5})"},
+        RoundTripCase{"PropertiesBeforeTrees", R"({"t":{"x":[]},"p":1})", R"({"p":1,"t":{"x":[]}})"},
+        RoundTripCase{"WhiteSpaceDropped", " { \"a\" : [ 1 , 2 ] , \"b\" : { } } ", R"({"a":[1,2],"b":{}})"},
+        RoundTripCase{"EmptyArrayAndObject", R"([[],{}])", R"([[],{}])"},
+        RoundTripCase{"KeysAndValuesEscaped", R"({"a\"b\\":"\u2028\u001f\t"})", R"({"a\"b\\":"\u2028\u001f\t"})"},
+        RoundTripCase{"NotAProperValueIsQuoted", R"({"a":TRUE})", R"({"a":"TRUE"})"},
+        RoundTripCase{"SlashAndNonAsciiUnescaped", R"({"a":"\/\u00e9\ud83d\ude00"})",
+                      "{\"a\":\"/\xC3\xA9\xF0\x9F\x98\x80\"}"},
+        RoundTripCase{"EmptyText", "", "{}"}),
+    Velmarin::Testing::CaseName());
+
+TEST_F(JsonWriterTest, PlainTextPropertiesAreAlwaysQuoted) {
+  PropertyTree tree;
+  tree.AddProperty("n", std::string("12"));
+  tree.AddProperty("j", std::make_shared<JsonProperty>("12", JsonObjectType::Number));
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(tree), R"({"n":"12","j":12})");
+}
+
+// An unquoted leaf is written as it is only when its text is a JSON literal; any other
+// text (a patch can store any text into a Number leaf) is written quoted, with an error.
+struct RawCase {
+  const char* name;
+  std::string text;
+  JsonObjectType type;
+  bool enquote;
+  std::string written;
+  bool logsError;
+};
+
+class JsonRawValueTable : public JsonWriterTest, public ::testing::WithParamInterface<RawCase> {};
+
+TEST_P(JsonRawValueTable, WritesValidJson) {
+  const RawCase& c = GetParam();
+  auto property = std::make_shared<JsonProperty>(c.text, c.type);
+  property->SetEnquoteValue(c.enquote);
+  PropertyTree tree;
+  tree.AddProperty("v", property);
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(tree), "{\"v\":" + c.written + "}");
+  EXPECT_EQ(!log.Messages(LogType::Error).empty(), c.logsError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, JsonRawValueTable,
+    ::testing::Values(RawCase{"Number", "-1.5e3", JsonObjectType::Number, false, "-1.5e3", false},
+                      RawCase{"Boolean", "false", JsonObjectType::Boolean, false, "false", false},
+                      RawCase{"Null", "null", JsonObjectType::Null, false, "null", false},
+                      RawCase{"LiteralInAStringLeafMarkedRaw", "12", JsonObjectType::String, false, "12", false},
+                      RawCase{"TextInANumberLeaf", "hello", JsonObjectType::Number, false, "\"hello\"", true},
+                      RawCase{"InjectedStructure", "1,\"x\":2", JsonObjectType::Number, false, "\"1,\\\"x\\\":2\"",
+                              true},
+                      RawCase{"EmptyText", "", JsonObjectType::Number, false, "\"\"", true},
+                      RawCase{"NumberWithBlank", " 1", JsonObjectType::Number, false, "\" 1\"", true},
+                      RawCase{"QuotedNumber", "1", JsonObjectType::Number, true, "\"1\"", false}),
+    Velmarin::Testing::CaseName());
+
+TEST_F(JsonWriterTest, PatchedNumberLeafStaysValid) {
+  PropertyTreePtr tree = Json::GetPropertyTreeFromJson(R"({"a":{"x":0}})");
+  tree->GetProperty("a/x")->SetValue("not a number");
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(tree), R"({"a":{"x":"not a number"}})");
+}
+
+TEST_F(JsonWriterTest, DefaultJsonPropertyIsWrittenAsEmptyString) {
+  PropertyTree tree;
+  tree.AddProperty("e", std::make_shared<JsonProperty>());
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(tree), R"({"e":""})");
+}
+
+TEST_F(JsonWriterTest, ArrayWritesNoKeys) {
+  auto tree = std::make_shared<PropertyTree>();
+  tree->SetHasSequentialLayout(true);
+  tree->AddProperty("0", std::make_shared<JsonProperty>("1", JsonObjectType::Number));
+  tree->AddProperty("1", std::string("x"));
+  tree->AddPropertyTree("2", std::make_shared<PropertyTree>());
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(tree), R"([1,"x",{}])");
+}
+
+TEST_F(JsonWriterTest, PrettyPrintedOnRequest) {
+  PropertyTreePtr tree = Json::GetPropertyTreeFromJson(R"({"a":[1,2]})");
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(tree, false), R"({"a":[1,2]})");
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(tree, true), "{\n\t\"a\": [\n\t\t1,\n\t\t2\n\t]\n}");
+}
+
+TEST_F(JsonWriterTest, NullTreeIsAnArgumentError) {
+  EXPECT_THROW(Json::GetJsonFromPropertyTree(PropertyTreePtr{}), System::ArgumentNullException);
+}
+
+TEST_F(JsonWriterTest, LegacyContainerNames) {
+  PropertyTreePtr tree = Json::GetPropertyTreeFromJson(R"({"a":1})");
+  EXPECT_EQ(Json::GetJsonFromContainer(tree), std::optional<std::string>(R"({"a":1})"));
+  EXPECT_EQ(JsonParser::GetJsonFromContainer(tree), std::optional<std::string>(R"({"a":1})"));
+  EXPECT_EQ(Json::GetJsonFromContainer(std::make_shared<StringProperty>("x")), std::nullopt);
+  EXPECT_EQ(JsonParser::GetJsonFromContainer(nullptr), std::nullopt);
+}
+
+struct ConstructorCase {
+  const char* name;
+  std::shared_ptr<JsonProperty> property;
+  std::string value;
+  JsonObjectType type;
+  bool enquote;
+};
+
+class JsonPropertyConstructors : public ::testing::TestWithParam<ConstructorCase> {};
+
+TEST_P(JsonPropertyConstructors, SetTypeAndQuoting) {
+  const ConstructorCase& c = GetParam();
+  EXPECT_EQ(c.property->Value(), c.value);
+  EXPECT_EQ(c.property->ObjectType(), c.type);
+  EXPECT_EQ(c.property->EnquoteValue(), c.enquote);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, JsonPropertyConstructors,
+    ::testing::Values(ConstructorCase{"Default", std::make_shared<JsonProperty>(), "", JsonObjectType::String, false},
+                      ConstructorCase{"Text", std::make_shared<JsonProperty>("x"), "x", JsonObjectType::String, true},
+                      ConstructorCase{"String", std::make_shared<JsonProperty>("x", JsonObjectType::String), "x",
+                                      JsonObjectType::String, true},
+                      ConstructorCase{"Number", std::make_shared<JsonProperty>("1", JsonObjectType::Number), "1",
+                                      JsonObjectType::Number, false},
+                      ConstructorCase{"Object", std::make_shared<JsonProperty>("{}", JsonObjectType::Object), "{}",
+                                      JsonObjectType::Object, false}),
+    Velmarin::Testing::CaseName());
+
+}  // namespace
