@@ -1,8 +1,15 @@
 #include "Platform/Engine/Debug.h"
 
+#include <cxxabi.h>
+
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <memory>
+#include <typeinfo>
+
+#include "Platform/Runtime/Exception.h"
 
 namespace Engine {
 
@@ -59,6 +66,39 @@ void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, messa
 void Debug::LogWarning(std::string_view message, const ObjectRef& context) { Write(LogType::Warning, message, &context); }
 void Debug::LogError(std::string_view message) { Write(LogType::Error, message, nullptr); }
 void Debug::LogError(std::string_view message, const ObjectRef& context) { Write(LogType::Error, message, &context); }
+
+std::string Debug::ExceptionText(const std::exception& exception) {
+  if (const auto* managed = dynamic_cast<const System::Exception*>(&exception)) return managed->ToString();
+  const char* mangled = typeid(exception).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : mangled;
+  return name + ": " + exception.what();
+}
+
+void Debug::LogException(const std::exception& exception) {
+  Write(LogType::Exception, ExceptionText(exception), nullptr);
+}
+
+void Debug::LogException(const std::exception& exception, const ObjectRef& context) {
+  Write(LogType::Exception, ExceptionText(exception), &context);
+}
+
+void Debug::LogException(const std::exception_ptr& exception) {
+  static const ObjectRef none;
+  LogException(exception, none);
+}
+
+void Debug::LogException(const std::exception_ptr& exception, const ObjectRef& context) {
+  if (!exception) return;
+  try {
+    std::rethrow_exception(exception);
+  } catch (const std::exception& e) {
+    LogException(e, context);
+  } catch (...) {
+    Write(LogType::Exception, "System.Exception: An exception of an unknown type was thrown.", &context);
+  }
+}
 
 System::Event<const std::string&, const std::string&, LogType>& Debug::LogMessageReceived() {
   return State().received;

@@ -4,6 +4,7 @@
 // is on (the player turns it on; tests leave it off).
 
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -33,6 +34,15 @@ class Debug {
   static void LogWarning(std::string_view message, const ObjectRef& context);
   static void LogError(std::string_view message);
   static void LogError(std::string_view message, const ObjectRef& context);
+  // An exception line (type Exception). The text is the exception's C# form
+  // ("System.InvalidOperationException: message", with its inner exceptions) for the
+  // runtime's exceptions, and "type: what()" for other C++ exceptions.
+  static void LogException(const std::exception& exception);
+  static void LogException(const std::exception& exception, const ObjectRef& context);
+  static void LogException(const std::exception_ptr& exception);
+  static void LogException(const std::exception_ptr& exception, const ObjectRef& context);
+  // The text LogException writes for an exception.
+  static std::string ExceptionText(const std::exception& exception);
 
   // Raised for every line: (message, stack trace, type). May run on any thread.
   static System::Event<const std::string&, const std::string&, LogType>& LogMessageReceived();
