@@ -47,7 +47,7 @@ Uri::Uri(std::string_view text) : original_(text) {
   const std::string port = Component(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
   port_ = port.empty() ? -1 : std::stoi(port);
   path_ = Component(url.get(), CURLUPART_PATH);
-  if (path_.empty()) path_ = "/";
+  if (path_.empty()) path_.assign(1, '/');
   const std::string query = Component(url.get(), CURLUPART_QUERY);
   query_ = query.empty() ? std::string() : "?" + query;
   curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
