@@ -14,17 +14,19 @@
 // platform engine is written `::Engine` here.
 //
 // Delayed calls: a callback cannot be compared by value in C++, so scheduling returns a
-// handle and cancelling takes it (0 stands for no scheduled call).
-// Routines: `Engine::Routine` and `Engine::Coroutine` are forward-declared placeholders
-// (EnginePlaceholders.h) until the engine's routine machinery exists.
-// TODO(routines): switch to the engine's routine and handle types when they land.
+// handle and cancelling takes it (0 stands for no scheduled call). Every scheduled call has
+// its own handle: the same callback scheduled twice runs twice, and each run is cancelled
+// on its own.
+// Routines are the engine's: a routine is an `Engine::Routine` (a value naming one run; it
+// compares and hashes like the C# enumerator), a running one is named by its
+// `Engine::Coroutine` handle, which reads as nothing (`!handle`) when the start was refused.
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 #include "Core/Modules/Foundation/Services/ICoreService.h"
-#include "Core/Modules/ServicesFacade/Interfaces/EnginePlaceholders.h"
+#include "Platform/Engine/Coroutine.h"
+#include "Platform/Engine/Routine.h"
 #include "Platform/Runtime/Event.h"
 
 namespace Velmarin::Engine {
@@ -32,8 +34,8 @@ namespace Velmarin::Engine {
 class IBehaviourHostService : public virtual ICoreService {
  public:
   using InvokeHandle = std::uint64_t;
-  using Routine = std::shared_ptr<::Engine::Routine>;
-  using RoutineHandle = std::shared_ptr<::Engine::Coroutine>;
+  using Routine = ::Engine::Routine;
+  using RoutineHandle = ::Engine::Coroutine;
 
   ~IBehaviourHostService() override = default;
 
@@ -56,7 +58,7 @@ class IBehaviourHostService : public virtual ICoreService {
   virtual InvokeHandle InvokeAfter(std::function<void()> callback, float time) = 0;
   // Cancels a pending delayed call; the callback is not called.
   virtual void CancelInvokeAfter(InvokeHandle handle) = 0;
-  // Starts a routine on the host object; null when the host is gone.
+  // Starts a routine on the host object; nothing when the host is gone.
   virtual RoutineHandle StartRoutine(Routine routine) = 0;
   // The same, and calls `callback` with the routine when it has ended (not when stopped).
   virtual RoutineHandle StartRoutine(Routine routine, std::function<void(Routine)> callback) = 0;
