@@ -9,13 +9,13 @@ namespace Engine {
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!IsDestroyed()) World::Get().EnabledChanged(*this);
+  if (!IsDestroyed() && IsAttached()) World::Get().EnabledChanged(*this);
 }
 
 bool Behaviour::IsActiveAndEnabled() const {
   if (IsDestroyed()) return false;
   if (const ScriptBehaviour* script = AsScript()) return script->enabledState_;
-  return enabled_ && GetGameObject().ActiveInHierarchy();
+  return enabled_ && IsAttached() && GetGameObject().ActiveInHierarchy();
 }
 
 }  // namespace Engine

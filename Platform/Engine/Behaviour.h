@@ -9,6 +9,14 @@ namespace Engine {
 class Behaviour : public Component {
  public:
   Behaviour() = default;
+  // The switch is a setting: copies take it (through SetEnabled, so an attached copy gets
+  // its callbacks).
+  Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+  Behaviour& operator=(const Behaviour& other) {
+    Component::operator=(other);
+    SetEnabled(other.enabled_);
+    return *this;
+  }
 
   bool IsEnabled() const { return enabled_; }
   void SetEnabled(bool enabled);

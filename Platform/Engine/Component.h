@@ -5,6 +5,10 @@
 // `Object::Destroy(component)` or with its object.
 //
 // A component's name is its object's name at the time it was added.
+//
+// Copying a component (its copy constructor or assignment, which Instantiate uses for types
+// without registered fields) copies its settings, never the engine's bookkeeping: the copy
+// keeps its own object, name and lifecycle state.
 
 #include <string>
 #include <string_view>
@@ -22,6 +26,9 @@ class Component : public Object {
  public:
   Component() = default;
   ~Component() override = default;
+  // A copy belongs to no object until the engine attaches it.
+  Component(const Component& other) : Object(other) {}
+  Component& operator=(const Component&) { return *this; }
 
   GameObject& GetGameObject() const { return *gameObject_; }
   Transform& GetTransform() const;
@@ -35,6 +42,17 @@ class Component : public Object {
   std::vector<T*> GetComponents() const;
   template <class T>
   bool TryGetComponent(T*& component) const;
+  // Lookups in the object's hierarchy (see GameObject).
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
+  // Whether the engine attached the component to an object.
+  bool IsAttached() const { return gameObject_ != nullptr; }
 
   // "name (Type.Name)".
   std::string ToString() const override;

@@ -9,17 +9,26 @@
 // `DestroyImmediate(obj)` at once. A destroyed object's memory is kept until the end of the
 // frame, so pointers that lookups handed out during a frame never dangle within it; hold
 // objects across frames only through handles.
+//
+// `Instantiate(original, ...)` copies a scene object with its children (or the object of a
+// component, returning the copy's matching component); the rules are in GameObject.h, next
+// to the definitions. `FindObjectOfType<T>()` finds a component of type T on an object that
+// is active in a scene (creation order, components in order).
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "Platform/Engine/Quaternion.h"
+#include "Platform/Engine/Vector3.h"
 #include "Platform/Runtime/Object.h"
 
 namespace Engine {
 
 class Object;
+class Transform;
 using ObjectRef = std::weak_ptr<Object>;
 
 namespace Detail {
@@ -69,6 +78,28 @@ class Object : public virtual System::Object, public std::enable_shared_from_thi
 
   // The weak handle of this object (none when it is not owned by the engine).
   ObjectRef Handle() { return weak_from_this(); }
+
+  // Copies of a scene object (GameObject) or of a component's object (see GameObject.h):
+  // - at the original's own local placement, at the root of the active scene;
+  // - under `parent`, keeping the original's local placement (or, with
+  //   `instantiateInWorldSpace`, its world placement);
+  // - at a world position and rotation, at the root or under `parent`.
+  template <class T>
+  static T& Instantiate(T& original);
+  template <class T>
+  static T& Instantiate(T& original, Transform* parent, bool instantiateInWorldSpace = false);
+  template <class T>
+  static T& Instantiate(T& original, Vector3 position, Quaternion rotation);
+  template <class T>
+  static T& Instantiate(T& original, Vector3 position, Quaternion rotation, Transform* parent);
+
+  // The first component of type T on an object active in a scene (with `includeInactive`
+  // also on inactive ones; never on prefabs, which are held outside the scenes), in the
+  // order the objects were made and their components added; nullptr for none.
+  template <class T>
+  static T* FindObjectOfType(bool includeInactive = false);
+  template <class T>
+  static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
   // Restarts the instance numbering (the engine's reset).
   static void ResetInstanceIds() { Detail::InstanceIdCounter().store(0, std::memory_order_relaxed); }

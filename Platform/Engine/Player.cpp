@@ -3,10 +3,12 @@
 #include <deque>
 #include <exception>
 
+#include "Platform/Engine/Content.h"
 #include "Platform/Engine/Debug.h"
 #include "Platform/Engine/LoadHooks.h"
 #include "Platform/Engine/Object.h"
 #include "Platform/Engine/Random.h"
+#include "Platform/Engine/TagManager.h"
 #include "Platform/Engine/Time.h"
 #include "Platform/Engine/World.h"
 
@@ -202,6 +204,8 @@ void Player::Reset() {
     return;
   }
   World::Get().Clear();
+  Content::Reset();
+  TagManager::Reset();
   Time::Reset();
   Random::InitState(Random::DefaultSeed);
   LoadHooks::Clear();

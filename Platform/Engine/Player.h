@@ -68,8 +68,9 @@ class Player {
   static bool RemoveFrameHook(std::uint64_t token);
 
   // A fresh engine for the next test: no objects, scenes, build list, routines, hooks or
-  // frame hooks; time and the random generator back at their start; not booted, not quit.
-  // Objects are dropped without callbacks.
+  // frame hooks; time and the random generator back at their start; the engine's own tags
+  // and layer names only; no loaded prefabs, content types from the program's registry;
+  // not booted, not quit. Objects are dropped without callbacks.
   static void Reset();
 };
 

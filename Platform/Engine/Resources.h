@@ -16,6 +16,10 @@
 //   error on the console; a file that exists but cannot be read is an error too, and
 //   the resource reads as missing.
 // - Thread-safe: worker threads may load.
+// - Prefabs: `Load<GameObject>(path)` reads the resource as a prefab file (a content file,
+//   see Content.h and docs/engine.md) and gives its root, held outside the scenes and loaded
+//   once per path; `Load<C>(path)` for a component type gives the root's first C. Null when
+//   the resource is missing or not a prefab. Main thread only.
 
 #include <cstdint>
 #include <filesystem>
@@ -24,8 +28,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "Platform/Engine/GameObject.h"
 #include "Platform/Engine/TextAsset.h"
 
 namespace Engine {
@@ -54,6 +60,19 @@ class Resources {
   static void UnregisterAll();
 
   static void ClearCache();
+
+  // Prefab files (main thread only, see above).
+  static GameObject* LoadPrefab(std::string_view path);
+  template <class T>
+  static T* Load(std::string_view path) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+      return LoadPrefab(path);
+    } else {
+      static_assert(std::is_base_of_v<Component, T>, "Resources::Load<T> gives prefabs or their components");
+      GameObject* prefab = LoadPrefab(path);
+      return prefab ? prefab->GetComponent<T>() : nullptr;
+    }
+  }
 };
 
 }  // namespace Engine

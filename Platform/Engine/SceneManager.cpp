@@ -1,5 +1,6 @@
 #include "Platform/Engine/SceneManager.h"
 
+#include "Platform/Engine/Content.h"
 #include "Platform/Engine/Debug.h"
 #include "Platform/Engine/World.h"
 #include "Platform/Runtime/Format.h"
@@ -8,6 +9,12 @@ namespace Engine {
 
 std::int32_t SceneManager::AddToBuild(std::string name, SceneBuilder builder) {
   return World::Get().AddToBuild(std::move(name), std::move(builder));
+}
+
+std::int32_t SceneManager::AddSceneFileToBuild(std::string resourcePath) {
+  const std::size_t slash = resourcePath.rfind('/');
+  std::string name = slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1);
+  return World::Get().AddToBuild(std::move(name), [path = std::move(resourcePath)](Scene) { Content::LoadSceneObjects(path); });
 }
 
 std::int32_t SceneManager::SceneCountInBuildSettings() { return World::Get().BuildCount(); }

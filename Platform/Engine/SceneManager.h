@@ -2,8 +2,8 @@
 // Scenes and scene loading.
 //
 // The build list names the scenes the player can load, each with a builder: a function
-// that fills a new scene with objects (content files come later). The first entry is build
-// index 0, the scene the player loads when it boots.
+// that fills a new scene with objects, or a scene file whose objects it makes. The first
+// entry is build index 0, the scene the player loads when it boots.
 //
 // Loading (`LoadScene`) happens at the start of the next frame, in the order asked:
 // - Single mode unloads every loaded scene first (their objects get OnDisable and
@@ -37,6 +37,10 @@ class SceneManager {
  public:
   // Appends a scene to the build list; returns its build index.
   static std::int32_t AddToBuild(std::string name, SceneBuilder builder);
+  // Appends the scene of a scene file (a content file at a resource path, see Content.h),
+  // named after the path's last part ("Scenes/Game" is the scene "Game"); the file is read
+  // each time the scene loads. Returns its build index.
+  static std::int32_t AddSceneFileToBuild(std::string resourcePath);
   static std::int32_t SceneCountInBuildSettings();
 
   // A new empty, loaded scene (build index -1). A loaded scene of that name already

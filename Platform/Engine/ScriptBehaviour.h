@@ -38,6 +38,12 @@ namespace Engine {
 class ScriptBehaviour : public Behaviour {
  public:
   ScriptBehaviour() = default;
+  // Copies take the settings (see Component), never the lifecycle state or the routines.
+  ScriptBehaviour(const ScriptBehaviour& other) : Behaviour(other) {}
+  ScriptBehaviour& operator=(const ScriptBehaviour& other) {
+    Behaviour::operator=(other);
+    return *this;
+  }
 
   ScriptBehaviour* AsScript() final { return this; }
   const ScriptBehaviour* AsScript() const final { return this; }

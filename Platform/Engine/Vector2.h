@@ -24,6 +24,13 @@ struct Vector2 {
   constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
   constexpr bool operator==(const Vector2&) const = default;
+
+  // The fields, for the engine's registration (EngineTypes.h).
+  template <class List>
+  static void VisitFields(List& f) {
+    f.Public("x", &Vector2::x);
+    f.Public("y", &Vector2::y);
+  }
 };
 
 }  // namespace Engine

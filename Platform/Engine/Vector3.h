@@ -44,6 +44,14 @@ struct Vector3 {
   constexpr Vector3& operator-=(Vector3 o) { return *this = *this - o; }
   // Exact comparison (tests and change checks); use a distance for tolerant ones.
   constexpr bool operator==(const Vector3&) const = default;
+
+  // The fields, for the engine's registration (EngineTypes.h).
+  template <class List>
+  static void VisitFields(List& f) {
+    f.Public("x", &Vector3::x);
+    f.Public("y", &Vector3::y);
+    f.Public("z", &Vector3::z);
+  }
 };
 
 constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }

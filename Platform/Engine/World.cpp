@@ -63,20 +63,50 @@ void World::ReportException(std::exception_ptr error, Object* context) {
 // ---------------------------------------------------------------------------------------
 // Objects and components
 
-GameObject& World::CreateGameObject(std::string name) {
+World::World() {
+  // The descriptors of the engine's own objects, with what the compiler knows of them:
+  // references to them are read and stored through the descriptors.
+  (void)System::Type::Of<GameObject>();
+  (void)System::Type::Of<Transform>();
+}
+
+GameObject& World::CreateGameObject(std::string name) { return NewObject(std::move(name), &CreationScene(), nullptr, true); }
+
+GameObject& World::CreateDetached(std::string name, Transform* parent, bool activeSelf) {
+  return NewObject(std::move(name), nullptr, parent, activeSelf);
+}
+
+GameObject& World::NewObject(std::string name, SceneRecord* rootOf, Transform* parent, bool activeSelf) {
   auto obj = std::make_shared<GameObject>(GameObject::Key{}, name);
   auto transform = std::make_shared<Transform>();
   transform->gameObject_ = obj.get();
   transform->SetName(std::move(name));
   obj->transform_ = transform.get();
   obj->components_.push_back(std::move(transform));
+  obj->activeSelf_ = activeSelf;
 
-  SceneRecord& scene = CreationScene();
-  obj->sceneHandle_ = scene.handle;
-  scene.roots.push_back(obj.get());
+  if (parent) {
+    GameObject& parentObject = parent->GetGameObject();
+    obj->sceneHandle_ = parentObject.sceneHandle_;
+    obj->transform_->parent_ = parent;
+    parent->children_.push_back(obj->transform_);
+    obj->activeInHierarchy_ = activeSelf && parentObject.activeInHierarchy_;
+  } else if (rootOf) {
+    obj->sceneHandle_ = rootOf->handle;
+    rootOf->roots.push_back(obj.get());
+    obj->activeInHierarchy_ = activeSelf;
+  } else {
+    // Held outside every scene: never active in the hierarchy.
+    obj->sceneHandle_ = 0;
+    obj->activeInHierarchy_ = false;
+  }
+  Register(obj);
+  return *obj;
+}
+
+void World::Register(const std::shared_ptr<GameObject>& obj) {
   obj->registrySlot_ = objects_.size();
   objects_.push_back(obj);
-  return *obj;
 }
 
 void World::Attach(GameObject& obj, const std::shared_ptr<Component>& component) {
@@ -143,8 +173,10 @@ void World::HierarchyChanged(GameObject& root) {
     const Transform& t = obj.GetTransform();
     for (Transform* child : t.children_) self(self, child->GetGameObject(), active);
   };
+  // A root is active in the hierarchy when it is in a scene (objects held outside the
+  // scenes, prefabs, never are).
   const Transform* parent = root.GetTransform().parent_;
-  update(update, root, parent ? parent->GetGameObject().activeInHierarchy_ : true);
+  update(update, root, parent ? parent->GetGameObject().activeInHierarchy_ : root.sceneHandle_ != 0);
 
   std::vector<ScriptBehaviour*> scripts;
   for (GameObject* obj : changed) {
@@ -341,6 +373,8 @@ void World::DontDestroyOnLoad(Object& target) {
     Debug::LogWarning("DontDestroyOnLoad only works for root objects or components on root objects.");
     return;
   }
+  // Prefabs are held outside the scenes and survive loads anyway.
+  if (obj->sceneHandle_ == 0) return;
   SceneRecord& kept = KeptAliveScene();
   if (obj->sceneHandle_ == kept.handle) return;
   RemoveRoot(*obj);
@@ -452,9 +486,12 @@ void World::MoveToScene(GameObject& obj, Scene scene) {
     return;
   }
   if (obj.IsDestroyed() || obj.sceneHandle_ == target->handle) return;
+  const bool wasHeld = obj.sceneHandle_ == 0;
   RemoveRoot(obj);
   target->roots.push_back(&obj);
   SetSceneOfTree(obj, target->handle);
+  // A prefab moved into a scene comes alive.
+  if (wasHeld) HierarchyChanged(obj);
 }
 
 void World::DestroySceneObjects(SceneRecord& scene) {

@@ -14,10 +14,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Platform/Engine/Coroutine.h"
 #include "Platform/Engine/Object.h"
+#include "Platform/Engine/Quaternion.h"
+#include "Platform/Engine/Vector3.h"
 #include "Platform/Engine/Routine.h"
 #include "Platform/Engine/RoutineState.h"
 #include "Platform/Engine/Scene.h"
@@ -31,6 +34,7 @@ class GameObject;
 class Object;
 class ScriptBehaviour;
 class Transform;
+struct InstantiateRequest;
 
 class World {
  public:
@@ -41,6 +45,19 @@ class World {
 
   // Objects and components.
   GameObject& CreateGameObject(std::string name);
+  // A new object as the last child of `parent` (in its scene, or held with it outside the
+  // scenes), or a new root held outside every scene (a prefab) when `parent` is null.
+  // Nothing wakes here; components added later follow the usual rules.
+  GameObject& CreateDetached(std::string name, Transform* parent, bool activeSelf = true);
+  // Copies a hierarchy (see GameObject.h): its root's copy, and the copy of
+  // `request.counterpartOf` (an object or component of the hierarchy) when asked for.
+  std::pair<GameObject*, Object*> Instantiate(GameObject& original, Transform* parent, const InstantiateRequest& request);
+  // The live objects in creation order (null entries are destroyed ones).
+  const std::vector<std::shared_ptr<GameObject>>& Objects() const { return objects_; }
+  // Runs `work` with the wake-ups of new components held back until it returns (as a
+  // scene builder has them), then wakes them in the order they were added.
+  template <class F>
+  void Deferred(F&& work);
   void Attach(GameObject& obj, const std::shared_ptr<Component>& component);
   void ActiveSelfChanged(GameObject& obj);
   void EnabledChanged(Behaviour& behaviour);
@@ -109,7 +126,7 @@ class World {
   static void ReportException(std::exception_ptr error, Object* context);
 
  private:
-  World() = default;
+  World();
 
   struct BuildEntry {
     std::string name;
@@ -126,6 +143,8 @@ class World {
   };
 
   SceneRecord* FindSceneRecord(std::int32_t handle);
+  GameObject& NewObject(std::string name, SceneRecord* rootOf, Transform* parent, bool activeSelf);
+  void Register(const std::shared_ptr<GameObject>& obj);
   SceneRecord& CreationScene();
   SceneRecord& NewScene(std::string name, std::int32_t buildIndex);
   SceneRecord& KeptAliveScene();
@@ -178,5 +197,32 @@ class World {
   std::vector<PendingLoad> pendingLoads_;
   System::Event<Scene, LoadSceneMode> sceneLoaded_;
 };
+
+struct InstantiateRequest {
+  // The copy's root: the original's local pose (under the parent, or at a scene root), its
+  // world pose, or the given world position and rotation.
+  enum class Placement { Local, World, Given } placement = Placement::Local;
+  Vector3 position;
+  Quaternion rotation;
+  // An object or component of the original hierarchy whose copy the caller wants.
+  const Object* counterpartOf = nullptr;
+  // Without a parent: hold the copy outside the scenes (a prefab) instead of making it at
+  // the root of the creation scene.
+  bool held = false;
+};
+
+template <class F>
+void World::Deferred(F&& work) {
+  struct Scope {
+    World& world;
+    explicit Scope(World& w) : world(w) { ++world.deferDepth_; }
+    ~Scope() { --world.deferDepth_; }
+  };
+  {
+    Scope scope(*this);
+    work();
+  }
+  FlushDeferred();
+}
 
 }  // namespace Engine
