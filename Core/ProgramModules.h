@@ -12,6 +12,11 @@
 
 #include <span>
 
+#include "Core/GeneratedCode/ConfigHash.h"
+#include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
+#include "Core/Modules/EngineToolkit/EngineToolkitTypes.h"
+#include "Core/Modules/ServicesFacadeCore/Registration/ServicesFacadeTypes.h"
+#include "Platform/Engine/EngineTypes.h"
 #include "Platform/Runtime/TypeRegistry.h"
 
 namespace Velmarin {
@@ -19,6 +24,18 @@ namespace Velmarin {
 inline std::span<const System::ModuleDefinition> ProgramModules() {
   static constexpr System::ModuleDefinition modules[] = {
       {"mscorlib", &System::RegisterBuiltInTypes},
+      // The engine's own component and asset types (content files create them by name).
+      {::Engine::ModuleName, &::Engine::RegisterTypes},
+      // The service model (ICoreService and its bases), then the configuration node bases.
+      {ServicesFacade::FoundationModuleName, &ServicesFacade::RegisterServiceModelTypes},
+      {"Velmarin.EngineToolkit", &EngineToolkit::RegisterTypes},
+      // The shared contracts (with the frame host's slot contract), the configuration, the
+      // locator and its start-up.
+      {ServicesFacade::ModuleName, &ServicesFacade::RegisterTypes},
+      // Modules with services, in the order that breaks ties between independent services.
+      {Engine::ModuleName, &Engine::RegisterTypes},
+      // The game's module: the build-time digest of the configuration resource.
+      {"Assembly-CSharp", &Data::Config::RegisterConfigHash},
   };
   return modules;
 }

@@ -1,0 +1,60 @@
+#include "App/Player/PlayerOptions.h"
+
+#include <charconv>
+
+namespace Velmarin::Player {
+
+std::string Usage() {
+  return "usage: player [--persistent-data DIR] [--content DIR] [--frames N] [--log-level info|warning|error|none]\n";
+}
+
+std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& arguments, const std::filesystem::path& executableDirectory,
+                                          std::string& error) {
+  PlayerOptions options;
+  options.root = executableDirectory / "player-data";
+  options.content = std::filesystem::path(VELMARIN_SOURCE_DIR) / "Content" / "Resources";
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    if (option == "--help" || option == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (i + 1 >= arguments.size()) {
+      error = option.starts_with("--") ? "missing value for " + option : "unknown argument " + option;
+      return std::nullopt;
+    }
+    const std::string& value = arguments[++i];
+    if (option == "--persistent-data") {
+      options.persistentData = value;
+    } else if (option == "--content") {
+      options.content = value;
+    } else if (option == "--frames") {
+      std::int32_t frames = 0;
+      const auto [end, code] = std::from_chars(value.data(), value.data() + value.size(), frames);
+      if (code != std::errc() || end != value.data() + value.size() || frames < 0) {
+        error = "--frames takes a number of frames (0 or more), not '" + value + "'";
+        return std::nullopt;
+      }
+      options.frames = frames;
+    } else if (option == "--log-level") {
+      if (value == "info") {
+        options.logLevel = LogLevel::Info;
+      } else if (value == "warning") {
+        options.logLevel = LogLevel::Warning;
+      } else if (value == "error") {
+        options.logLevel = LogLevel::Error;
+      } else if (value == "none") {
+        options.logLevel = LogLevel::None;
+      } else {
+        error = "--log-level takes info, warning, error or none, not '" + value + "'";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown option " + option;
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+}  // namespace Velmarin::Player

@@ -1,0 +1,38 @@
+#pragma once
+// The player's command line:
+//
+//   player [--persistent-data DIR] [--content DIR] [--frames N] [--log-level LEVEL]
+//
+// - `--persistent-data DIR`: the application's persistent-data directory (settings store,
+//   stored patches); default "player-data/files" beside the executable.
+// - `--content DIR`: the resource root; default the repository's "Content/Resources".
+// - `--frames N`: frames to run on the virtual clock (60 per second); default 600.
+// - `--log-level LEVEL`: the lowest kind of engine-console line echoed to standard error:
+//   "info", "warning" (default), "error" or "none".
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Velmarin::Player {
+
+enum class LogLevel { Info, Warning, Error, None };
+
+struct PlayerOptions {
+  std::filesystem::path root;  // the application's directory (package, files, cache)
+  std::optional<std::filesystem::path> persistentData;
+  std::filesystem::path content;
+  std::int32_t frames = 600;
+  LogLevel logLevel = LogLevel::Warning;
+  bool help = false;
+};
+
+// Parses the arguments after the program name; the text of the first problem in `error`.
+std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& arguments, const std::filesystem::path& executableDirectory,
+                                          std::string& error);
+
+std::string Usage();
+
+}  // namespace Velmarin::Player
