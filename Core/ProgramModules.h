@@ -13,6 +13,7 @@
 #include <span>
 
 #include "Core/GeneratedCode/ConfigHash.h"
+#include "Game/GameModule.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
 #include "Core/Modules/EngineToolkit/EngineToolkitTypes.h"
 #include "Core/Modules/ServicesFacadeCore/Registration/ServicesFacadeTypes.h"
@@ -20,6 +21,13 @@
 #include "Platform/Runtime/TypeRegistry.h"
 
 namespace Velmarin {
+
+// The game's module: its components, and the build-time digest of the configuration resource
+// that the build generates into it.
+inline void RegisterGameModuleTypes(System::TypeRegistrar& r) {
+  GameModule::RegisterTypes(r);
+  Data::Config::RegisterConfigHash(r);
+}
 
 inline std::span<const System::ModuleDefinition> ProgramModules() {
   static constexpr System::ModuleDefinition modules[] = {
@@ -34,8 +42,8 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {ServicesFacade::ModuleName, &ServicesFacade::RegisterTypes},
       // Modules with services, in the order that breaks ties between independent services.
       {Engine::ModuleName, &Engine::RegisterTypes},
-      // The game's module: the build-time digest of the configuration resource.
-      {"Assembly-CSharp", &Data::Config::RegisterConfigHash},
+      // The game's module (its components and the configuration digest).
+      {GameModule::ModuleName, &RegisterGameModuleTypes},
   };
   return modules;
 }

@@ -16,6 +16,9 @@
 
 #include "App/Player/PlayerOptions.h"
 #include "Core/ProgramModules.h"
+#include "Game/GameLoadHooks.h"
+#include "Platform/Android/Java/VibratorClasses.h"
+#include "Platform/Android/JavaClassRegistry.h"
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
 #include "Core/Modules/ServicesFacadeCore/Core/CoreLoadHooks.h"
 #include "Platform/Engine/Application.h"
@@ -121,6 +124,8 @@ int main(int argc, char** argv) {
   Engine::Time::UseVirtualClock();
   Engine::EngineTimers::Install();
   Velmarin::CoreLoadHooks::Register();
+  GameLoadHooks::Register();
+  Android::Java::RegisterVibratorClasses(Android::JavaClassRegistry::Instance());
   Engine::SceneManager::AddToBuild("Boot", &BuildBootScene);
   std::string outcome = "not started";
   Core::InitializationSucceeded.Add([&outcome] { outcome = "initialized"; });
