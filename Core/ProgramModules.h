@@ -14,7 +14,9 @@
 
 #include "Core/GeneratedCode/ConfigHash.h"
 #include "Game/GameModule.h"
+#include "Core/Modules/Assets/AssetsTypes.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
+#include "Core/Modules/NativeUtilities/NativeUtilitiesTypes.h"
 #include "Core/Modules/EngineToolkit/EngineToolkitTypes.h"
 #include "Core/Modules/ServicesFacadeCore/Registration/ServicesFacadeTypes.h"
 #include "Platform/Engine/EngineTypes.h"
@@ -42,6 +44,8 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {ServicesFacade::ModuleName, &ServicesFacade::RegisterTypes},
       // Modules with services, in the order that breaks ties between independent services.
       {Engine::ModuleName, &Engine::RegisterTypes},
+      {Assets::ModuleName, &Assets::RegisterTypes},
+      {NativeUtilities::ModuleName, &NativeUtilities::RegisterTypes},
       // The game's module (its components and the configuration digest).
       {GameModule::ModuleName, &RegisterGameModuleTypes},
   };
