@@ -1,0 +1,229 @@
+#pragma once
+// Cameras, the screen they draw on, and virtual cameras that drive them.
+//
+// Screen: the display's size in pixels (1080 x 1920, a portrait phone, by default; back to
+// it when the engine resets). Screen points have their origin at the bottom left.
+//
+// Camera (a component): it looks along its transform's forward axis (z), with its up axis
+// up, through `rect` (the part of the screen it draws on, in viewport units, all of it by
+// default). The transform's scale is not looked at.
+// - Perspective: `fieldOfView` is the vertical angle in degrees (60); `aspect` is the pixel
+//   rect's width over height unless set. Orthographic: `orthographicSize` is half the height
+//   seen (5).
+// - Viewport points: x and y from 0 (left, bottom) to 1 (right, top) of the camera's rect,
+//   z the distance in front of the camera along its forward axis (negative behind it; the
+//   x and y of a point behind the camera come out mirrored, as the projection gives them).
+//   Screen points: the same in pixels of the screen.
+// - Rays start on the near plane (0.3) and go through the point (perspective) or along the
+//   forward axis (orthographic).
+// - `Camera::Main()`: the first camera made whose object is tagged "MainCamera", enabled on
+//   an active object; none otherwise.
+//
+// Virtual cameras: a `VirtualCamera` on an object is a pose (its transform) with an optional
+// lens (field of view) and an optional noise stage (`CameraNoise`, multi-channel smooth noise
+// with amplitude and frequency gains). A `CameraBrain` next to a Camera places that camera
+// every frame (at the end of the frame, the PostFrame stage) at the live virtual camera's pose
+// plus its noise: the enabled one on an active object with the highest priority, the most
+// recently activated among equals. Noise advances in scaled time. Every change of a noise
+// stage's gains is recorded (`History()`) with the frame and time it happened, and the last
+// offsets applied can be read, so a shake can be asserted on.
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "Platform/Engine/Behaviour.h"
+#include "Platform/Engine/Physics/PhysicsTypes.h"
+#include "Platform/Engine/Quaternion.h"
+#include "Platform/Engine/Vector3.h"
+
+namespace Engine {
+
+class Screen {
+ public:
+  static constexpr std::int32_t DefaultWidth = 1080;
+  static constexpr std::int32_t DefaultHeight = 1920;
+  static constexpr float DefaultDpi = 420.0f;
+
+  static std::int32_t Width();
+  static std::int32_t Height();
+  static float Dpi();
+  // Both positive; other values are refused with an error line.
+  static void SetResolution(std::int32_t width, std::int32_t height);
+  static void SetDpi(float dpi);
+};
+
+class Camera final : public Behaviour {
+ public:
+  // A rectangle in viewport or pixel units.
+  struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 1.0f;
+    float height = 1.0f;
+    bool operator==(const Rect&) const = default;
+  };
+
+  Camera();
+  Camera(const Camera& other);
+  Camera& operator=(const Camera& other) = default;
+  ~Camera() override;
+
+  static Camera* Main();
+  // The enabled cameras on active objects, in the order they were made.
+  static std::vector<Camera*> AllCameras();
+
+  float FieldOfView() const { return fieldOfView_; }
+  void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+  float Aspect() const;
+  void SetAspect(float aspect) { aspect_ = aspect; }
+  void ResetAspect() { aspect_.reset(); }
+  float NearClipPlane() const { return near_; }
+  void SetNearClipPlane(float value) { near_ = value; }
+  float FarClipPlane() const { return far_; }
+  void SetFarClipPlane(float value) { far_ = value; }
+  bool Orthographic() const { return orthographic_; }
+  void SetOrthographic(bool value) { orthographic_ = value; }
+  float OrthographicSize() const { return orthographicSize_; }
+  void SetOrthographicSize(float value) { orthographicSize_ = value; }
+  Rect GetRect() const { return rect_; }
+  void SetRect(Rect value) { rect_ = value; }
+  Rect PixelRect() const;
+  std::int32_t PixelWidth() const;
+  std::int32_t PixelHeight() const;
+
+  Vector3 WorldToViewportPoint(Vector3 position) const;
+  Vector3 WorldToScreenPoint(Vector3 position) const;
+  // z: the distance in front of the camera.
+  Vector3 ViewportToWorldPoint(Vector3 position) const;
+  Vector3 ScreenToWorldPoint(Vector3 position) const;
+  Vector3 ViewportToScreenPoint(Vector3 position) const;
+  Vector3 ScreenToViewportPoint(Vector3 position) const;
+  // z of the point is not looked at.
+  Ray ViewportPointToRay(Vector3 position) const;
+  Ray ScreenPointToRay(Vector3 position) const;
+
+ private:
+  float fieldOfView_ = 60.0f;
+  std::optional<float> aspect_;
+  float near_ = 0.3f;
+  float far_ = 1000.0f;
+  bool orthographic_ = false;
+  float orthographicSize_ = 5.0f;
+  Rect rect_;
+};
+
+// One smooth noise wave: `frequency` in cycles per second, `amplitude` in units (position) or
+// degrees (rotation).
+struct NoiseChannel {
+  float frequency = 1.0f;
+  float amplitude = 1.0f;
+};
+
+// The waves added up on each axis of the camera's position and rotation (its own axes).
+struct NoiseProfile {
+  std::vector<NoiseChannel> positionX, positionY, positionZ;
+  std::vector<NoiseChannel> rotationX, rotationY, rotationZ;
+};
+
+class CameraNoise {
+ public:
+  struct GainChange {
+    std::int32_t frame = 0;
+    double time = 0.0;  // scaled time
+    float amplitudeGain = 0.0f;
+    float frequencyGain = 0.0f;
+    bool operator==(const GainChange&) const = default;
+  };
+
+  float AmplitudeGain() const { return amplitudeGain_; }
+  void SetAmplitudeGain(float value);
+  float FrequencyGain() const { return frequencyGain_; }
+  void SetFrequencyGain(float value);
+  const NoiseProfile& Profile() const { return profile_; }
+  void SetProfile(NoiseProfile profile) { profile_ = std::move(profile); }
+
+  // Every gain change, oldest first.
+  const std::vector<GainChange>& History() const { return history_; }
+  // What the last frame added to the camera: position in the camera's axes, rotation as
+  // angles in degrees about them.
+  Vector3 PositionOffset() const { return positionOffset_; }
+  Vector3 RotationOffset() const { return rotationOffset_; }
+
+  // Moves the noise on by `dt` seconds and computes the offsets.
+  void Advance(float dt);
+
+ private:
+  void Record();
+
+  float amplitudeGain_ = 1.0f;
+  float frequencyGain_ = 1.0f;
+  NoiseProfile profile_;
+  double noiseTime_ = 0.0;
+  Vector3 positionOffset_;
+  Vector3 rotationOffset_;
+  std::vector<GainChange> history_;
+};
+
+class VirtualCamera final : public Behaviour {
+ public:
+  VirtualCamera();
+  VirtualCamera(const VirtualCamera& other);
+  VirtualCamera& operator=(const VirtualCamera& other);
+  ~VirtualCamera() override;
+
+  std::int32_t Priority() const { return priority_; }
+  void SetPriority(std::int32_t value) { priority_ = value; }
+  std::optional<float> FieldOfView() const { return fieldOfView_; }
+  void SetFieldOfView(std::optional<float> degrees) { fieldOfView_ = degrees; }
+
+  // The noise stage (made on the first call), or none.
+  CameraNoise& AddNoise();
+  CameraNoise* GetNoise() { return noise_.has_value() ? &*noise_ : nullptr; }
+  const CameraNoise* GetNoise() const { return noise_.has_value() ? &*noise_ : nullptr; }
+  void RemoveNoise() { noise_.reset(); }
+
+  // The pose it gives a camera now: its transform's, moved and turned by the noise.
+  Vector3 StatePosition() const;
+  Quaternion StateRotation() const;
+
+  // The virtual camera that drives cameras now, or none.
+  static VirtualCamera* Live();
+
+ private:
+  friend class CameraBrain;
+  friend struct CameraSystem;
+
+  std::int32_t priority_ = 10;
+  std::optional<float> fieldOfView_;
+  std::optional<CameraNoise> noise_;
+  bool wasLive_ = false;
+  std::uint64_t activation_ = 0;
+};
+
+// Sits next to a Camera and places it at the live virtual camera every frame.
+class CameraBrain final : public Behaviour {
+ public:
+  CameraBrain();
+  CameraBrain(const CameraBrain& other);
+  CameraBrain& operator=(const CameraBrain& other) = default;
+  ~CameraBrain() override;
+
+  // The virtual camera it followed in the last frame, or none.
+  VirtualCamera* ActiveVirtualCamera() const;
+  // Places its camera now (the frame does it at its end).
+  void ManualUpdate();
+
+ private:
+  friend struct CameraSystem;
+  ObjectRef active_;
+};
+
+// Internal: the registries and the frame step of cameras and virtual cameras.
+struct CameraSystem {
+  static void AdvanceFrame();
+  static void ResetState();
+};
+
+}  // namespace Engine

@@ -1,0 +1,41 @@
+#pragma once
+// A colour of four single-precision channels (red, green, blue, alpha), each normally in
+// [0, 1]. The default colour is (0, 0, 0, 0), fully transparent black.
+
+#include <algorithm>
+
+namespace Engine {
+
+struct Color {
+  float r = 0.0f;
+  float g = 0.0f;
+  float b = 0.0f;
+  float a = 0.0f;
+
+  constexpr Color() = default;
+  constexpr Color(float red, float green, float blue, float alpha = 1.0f) : r(red), g(green), b(blue), a(alpha) {}
+
+  static constexpr Color White() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
+  static constexpr Color Black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
+  static constexpr Color Clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
+  static constexpr Color Red() { return {1.0f, 0.0f, 0.0f, 1.0f}; }
+  static constexpr Color Green() { return {0.0f, 1.0f, 0.0f, 1.0f}; }
+  static constexpr Color Blue() { return {0.0f, 0.0f, 1.0f, 1.0f}; }
+  static constexpr Color Yellow() { return {1.0f, 0.92156863f, 0.015686275f, 1.0f}; }
+
+  // The same colour with another alpha.
+  constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+
+  // a + (b - a) * t per channel, t clamped to [0, 1].
+  static constexpr Color Lerp(Color from, Color to, float t) {
+    return LerpUnclamped(from, to, std::clamp(t, 0.0f, 1.0f));
+  }
+  static constexpr Color LerpUnclamped(Color from, Color to, float t) {
+    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+            from.a + (to.a - from.a) * t};
+  }
+
+  constexpr bool operator==(const Color&) const = default;
+};
+
+}  // namespace Engine

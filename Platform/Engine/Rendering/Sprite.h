@@ -1,0 +1,34 @@
+#pragma once
+// A sprite asset: a named picture for images and sprite renderers. The stand-in draws
+// nothing, so a sprite is its name, its size in pixels and its pixels-per-unit; code and
+// tests compare sprites by identity or by name. Made with `Sprite::Create`, held by
+// `std::shared_ptr` (the asset's owner) or `Ref<Sprite>`.
+
+#include <memory>
+#include <string>
+
+#include "Platform/Engine/Object.h"
+#include "Platform/Engine/Vector2.h"
+
+namespace Engine {
+
+class Sprite final : public Object {
+ public:
+  explicit Sprite(std::string name, Vector2 size = {100.0f, 100.0f}, float pixelsPerUnit = 100.0f)
+      : Object(std::move(name)), size_(size), pixelsPerUnit_(pixelsPerUnit) {}
+
+  static std::shared_ptr<Sprite> Create(std::string name, Vector2 size = {100.0f, 100.0f},
+                                        float pixelsPerUnit = 100.0f) {
+    return std::make_shared<Sprite>(std::move(name), size, pixelsPerUnit);
+  }
+
+  // The size in pixels.
+  Vector2 Size() const { return size_; }
+  float PixelsPerUnit() const { return pixelsPerUnit_; }
+
+ private:
+  Vector2 size_;
+  float pixelsPerUnit_;
+};
+
+}  // namespace Engine
