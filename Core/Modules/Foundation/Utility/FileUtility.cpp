@@ -1,5 +1,7 @@
 #include "Core/Modules/Foundation/Utility/FileUtility.h"
 
+#include "Platform/Runtime/IoError.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -77,25 +79,7 @@ bool IsDirectory(const std::string& path) {
 
 enum class PathKind { File, Directory };
 
-std::int32_t HResultOf(int error) {
-  switch (error) {
-    case 0: return Code(0x80070000u);
-    case EACCES:
-    case EPERM: return Code(0x80070005u);
-    case ENOSPC: return Code(0x80070070u);
-    case EDQUOT: return Code(0x80070027u);
-    case ENOMEM: return Code(0x8007000Eu);
-    case EBUSY:
-    case ETXTBSY: return Code(0x80070020u);
-    // Numbers that would read as one of the codes above get the code of their own meaning.
-    case EIO: return Code(0x8007045Du);
-    case EFAULT: return Code(0x800701E7u);
-    case EPIPE: return Code(0x8007006Du);
-    case ENOTEMPTY: return Code(0x80070091u);
-    case EHOSTDOWN: return Code(0x800704E8u);
-    default: return Code(0x80070000u | static_cast<std::uint32_t>(error & 0xFFFF));
-  }
-}
+std::int32_t HResultOf(int error) { return System::IO::HResultFromErrno(error); }
 
 [[noreturn]] void ThrowIoError(int error, const std::string& path, PathKind kind = PathKind::File) {
   switch (error) {
