@@ -16,6 +16,7 @@
 #include "Game/GameModule.h"
 #include "Core/Modules/Assets/AssetsTypes.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
+#include "Core/Modules/LoggerConfigurator/LoggerConfiguratorTypes.h"
 #include "Core/Modules/NativeUtilities/NativeUtilitiesTypes.h"
 #include "Core/Modules/EngineToolkit/EngineToolkitTypes.h"
 #include "Core/Modules/ServicesFacadeCore/Registration/ServicesFacadeTypes.h"
@@ -39,9 +40,12 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       // The service model (ICoreService and its bases), then the configuration node bases.
       {ServicesFacade::FoundationModuleName, &ServicesFacade::RegisterServiceModelTypes},
       {"Velmarin.EngineToolkit", &EngineToolkit::RegisterTypes},
+      // The logger's own types (outputs, categories), so configuration can name them.
+      {FilteredLogger::ModuleName, &FilteredLoggerConfigurator::RegisterFilteredLoggerTypes},
       // The shared contracts (with the frame host's slot contract), the configuration, the
       // locator and its start-up.
       {ServicesFacade::ModuleName, &ServicesFacade::RegisterTypes},
+      {FilteredLoggerConfigurator::ModuleName, &FilteredLoggerConfigurator::RegisterTypes},
       // Modules with services, in the order that breaks ties between independent services.
       {Engine::ModuleName, &Engine::RegisterTypes},
       {Assets::ModuleName, &Assets::RegisterTypes},

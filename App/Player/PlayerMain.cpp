@@ -121,6 +121,8 @@ int main(int argc, char** argv) {
 
   // 2. The program.
   Velmarin::LoadProgramTypes();
+  // The configured log outputs replace the built-in one (before the SDK's first log line).
+  Velmarin::FilteredLoggerConfigurator::RegisterOutputLoader();
   Engine::Time::UseVirtualClock();
   Engine::EngineTimers::Install();
   Velmarin::CoreLoadHooks::Register();
