@@ -11,80 +11,26 @@ namespace {
 // Times that agree within a nanosecond count as reached (the engine's waits do the same).
 constexpr double TimeTolerance = 1e-9;
 
+void ReportException(std::exception_ptr error) { Debug::LogException(error); }
+
 }  // namespace
 
-FrameTimerScheduler::FrameTimerScheduler(double now) : now_(now > 0.0 ? now : 0.0) {}
-
-FrameTimerScheduler::~FrameTimerScheduler() {
-  // Destroyed outside the lock: destroying a callback may complete a task whose waiters run.
-  std::map<Key, Callback> pending;
-  {
-    std::lock_guard lock(mutex_);
-    pending.swap(timers_);
-    dueTimes_.clear();
-  }
-  pending.clear();
-}
+FrameTimerScheduler::FrameTimerScheduler(double now) : queue_(now) {}
 
 System::Threading::ITimerScheduler::TimerId FrameTimerScheduler::Schedule(double seconds, Callback callback) {
-  std::lock_guard lock(mutex_);
-  const TimerId id = nextId_++;
-  if (!callback) return id;
-  // Not "seconds > 0" alone: a NaN time counts as no time at all.
-  const double due = now_ + (seconds > 0.0 ? seconds : 0.0);
-  timers_.emplace(Key{due, id}, std::move(callback));
-  dueTimes_.emplace(id, due);
-  return id;
+  return queue_.Schedule(seconds, std::move(callback));
 }
 
-bool FrameTimerScheduler::Cancel(TimerId id) {
-  Callback dropped;  // destroyed after the lock
-  std::lock_guard lock(mutex_);
-  auto found = dueTimes_.find(id);
-  if (found == dueTimes_.end()) return false;
-  auto timer = timers_.find(Key{found->second, id});
-  dropped = std::move(timer->second);
-  timers_.erase(timer);
-  dueTimes_.erase(found);
-  return true;
-}
+bool FrameTimerScheduler::Cancel(TimerId id) { return queue_.Cancel(id); }
 
 void FrameTimerScheduler::Step(double now) {
-  TimerId firstLater = 0;
-  {
-    std::lock_guard lock(mutex_);
-    if (now > now_) now_ = now;
-    if (timers_.empty()) return;
-    firstLater = nextId_;
-  }
-  for (;;) {
-    Callback callback;  // destroyed outside the lock
-    {
-      std::lock_guard lock(mutex_);
-      const double reached = now_ + TimeTolerance;
-      auto next = timers_.begin();
-      while (next != timers_.end() && next->first.first <= reached && next->first.second >= firstLater) ++next;
-      if (next == timers_.end() || next->first.first > reached) return;
-      callback = std::move(next->second);
-      dueTimes_.erase(next->first.second);
-      timers_.erase(next);
-    }
-    try {
-      callback();
-    } catch (...) {
-      Debug::LogException(std::current_exception());
-    }
-  }
+  // A throwing callback is written to the console and the step goes on.
+  static const System::Threading::TimerQueue::ErrorHandler report = &ReportException;
+  queue_.Step(now, TimeTolerance, report);
 }
 
-double FrameTimerScheduler::Now() const {
-  std::lock_guard lock(mutex_);
-  return now_;
-}
+double FrameTimerScheduler::Now() const { return queue_.Now(); }
 
-std::size_t FrameTimerScheduler::PendingCount() const {
-  std::lock_guard lock(mutex_);
-  return timers_.size();
-}
+std::size_t FrameTimerScheduler::PendingCount() const { return queue_.PendingCount(); }
 
 }  // namespace Engine

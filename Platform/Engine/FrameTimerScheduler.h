@@ -24,12 +24,9 @@
 // - An idle step (nothing pending) takes the lock once and allocates nothing.
 
 #include <cstddef>
-#include <map>
-#include <mutex>
-#include <unordered_map>
-#include <utility>
 
 #include "Platform/Runtime/Threading/ITimerScheduler.h"
+#include "Platform/Runtime/Threading/TimerQueue.h"
 
 namespace Engine {
 
@@ -38,7 +35,7 @@ class FrameTimerScheduler final : public System::Threading::ITimerScheduler {
   explicit FrameTimerScheduler(double now = 0.0);
   FrameTimerScheduler(const FrameTimerScheduler&) = delete;
   FrameTimerScheduler& operator=(const FrameTimerScheduler&) = delete;
-  ~FrameTimerScheduler() override;
+  ~FrameTimerScheduler() override = default;
 
   TimerId Schedule(double seconds, Callback callback) override;
   bool Cancel(TimerId id) override;
@@ -52,13 +49,7 @@ class FrameTimerScheduler final : public System::Threading::ITimerScheduler {
   std::size_t PendingCount() const;
 
  private:
-  using Key = std::pair<double, TimerId>;  // (due time, id): the running order
-
-  mutable std::mutex mutex_;
-  double now_;
-  TimerId nextId_ = 1;
-  std::map<Key, Callback> timers_;
-  std::unordered_map<TimerId, double> dueTimes_;
+  System::Threading::TimerQueue queue_;
 };
 
 }  // namespace Engine

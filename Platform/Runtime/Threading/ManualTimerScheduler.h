@@ -14,13 +14,9 @@
 // due run in the next step.
 
 #include <cstddef>
-#include <cstdint>
-#include <map>
-#include <mutex>
-#include <unordered_map>
-#include <utility>
 
 #include "Platform/Runtime/Threading/ITimerScheduler.h"
+#include "Platform/Runtime/Threading/TimerQueue.h"
 
 namespace System::Threading {
 
@@ -29,7 +25,7 @@ class ManualTimerScheduler final : public ITimerScheduler {
   ManualTimerScheduler() = default;
   ManualTimerScheduler(const ManualTimerScheduler&) = delete;
   ManualTimerScheduler& operator=(const ManualTimerScheduler&) = delete;
-  ~ManualTimerScheduler() override;
+  ~ManualTimerScheduler() override = default;
 
   TimerId Schedule(double seconds, Callback callback) override;
   bool Cancel(TimerId id) override;
@@ -43,13 +39,7 @@ class ManualTimerScheduler final : public ITimerScheduler {
   std::size_t PendingCount() const;
 
  private:
-  using Key = std::pair<double, TimerId>;  // (due time, id): the running order
-
-  mutable std::mutex mutex_;
-  double now_ = 0.0;
-  TimerId nextId_ = 1;
-  std::map<Key, Callback> timers_;
-  std::unordered_map<TimerId, double> dueTimes_;
+  TimerQueue queue_;
 };
 
 }  // namespace System::Threading
