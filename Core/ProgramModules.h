@@ -41,7 +41,7 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {ServicesFacade::FoundationModuleName, &ServicesFacade::RegisterServiceModelTypes},
       {"Velmarin.EngineToolkit", &EngineToolkit::RegisterTypes},
       // The logger's own types (outputs, categories), so configuration can name them.
-      {FilteredLogger::ModuleName, &FilteredLoggerConfigurator::RegisterFilteredLoggerTypes},
+      {FilteredLogger::ModuleName, &FilteredLogger::RegisterTypes},
       // The shared contracts (with the frame host's slot contract), the configuration, the
       // locator and its start-up.
       {ServicesFacade::ModuleName, &ServicesFacade::RegisterTypes},

@@ -7,39 +7,12 @@
 #include "Core/Modules/Foundation/Services/Initialization/RequiredServicesAttribute.h"
 #include "Core/Modules/Foundation/Services/Initialization/ServiceInitializationConfigurationAttribute.h"
 #include "Core/Modules/Foundation/Services/Initialization/ServiceTypeKeyAttribute.h"
-#include "Core/Modules/Logger/Config/CategoryConfig.h"
 #include "Core/Modules/Logger/LoggerOutputInitializer.h"
-#include "Core/Modules/Logger/Output/ConsoleOutput.h"
-#include "Core/Modules/Logger/Output/EngineOutput.h"
 #include "Core/Modules/LoggerConfigurator/LoggerConfiguratorConfigNode.h"
 #include "Core/Modules/LoggerConfigurator/LoggerConfiguratorOutputLoader.h"
 #include "Core/Modules/LoggerConfigurator/LoggerConfiguratorService.h"
 
 namespace Velmarin::FilteredLoggerConfigurator {
-
-namespace {
-
-// The configuration fields of CategoryConfig, which declares no VisitFields of its own:
-// recorded with the first registration, as the registrar does for VisitFields.
-void CategoryConfigFields() {
-  using FilteredLogger::Config::CategoryConfig;
-  System::Type& type = System::Detail::Mutable(System::Type::Of<CategoryConfig>());
-  System::FieldList<CategoryConfig> f(type, type.GetDeclaredField("category") == nullptr);
-  f.Public("category", &CategoryConfig::category);
-  f.Public("logTypeFilter", &CategoryConfig::logTypeFilter);
-  f.Public("minimumPriority", &CategoryConfig::minimumPriority);
-  f.Public("readOnlyCategory", &CategoryConfig::readOnlyCategory);
-}
-
-}  // namespace
-
-void RegisterFilteredLoggerTypes(System::TypeRegistrar& r) {
-  r.Enum<Severity>("Velmarin.FilteredLogger.Severity");
-  r.Class<FilteredLogger::Config::CategoryConfig>("Velmarin.FilteredLogger.Config.CategoryConfig");
-  CategoryConfigFields();
-  r.Class<FilteredLogger::Output::EngineOutput>("Velmarin.FilteredLogger.Output.EngineOutput");
-  r.Class<FilteredLogger::Output::ConsoleOutput>("Velmarin.FilteredLogger.Output.ConsoleOutput");
-}
 
 void RegisterTypes(System::TypeRegistrar& r) {
   r.Class<BuildFilterSettings>("Velmarin.FilteredLoggerConfigurator.BuildFilterSettings");

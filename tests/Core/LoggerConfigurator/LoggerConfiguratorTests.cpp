@@ -83,7 +83,7 @@ const System::TypeRegistry& Registry() {
       {"mscorlib", &System::RegisterBuiltInTypes},
       {"Velmarin.Tests.Foundation", &RegisterTestModule},
       {Velmarin::EngineToolkit::ModuleName, &Velmarin::EngineToolkit::RegisterTypes},
-      {Velmarin::FilteredLogger::ModuleName, &Velmarin::FilteredLoggerConfigurator::RegisterFilteredLoggerTypes},
+      {Velmarin::FilteredLogger::ModuleName, &Velmarin::FilteredLogger::RegisterTypes},
       {"Velmarin.ServicesFacade", &Velmarin::Config::RegisterConfigTypes},
       {Velmarin::FilteredLoggerConfigurator::ModuleName, &Velmarin::FilteredLoggerConfigurator::RegisterTypes},
   };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Core/Modules/Logger/Severity.h"
+#include "Platform/Runtime/FieldList.h"
 
 namespace Velmarin::FilteredLogger::Config {
 
@@ -31,6 +32,14 @@ class CategoryConfig {
   std::uint32_t minimumPriority = 0;
   // An editing lock for configuration tools; no effect when logging.
   bool readOnlyCategory = false;
+
+  // The fields as the configuration names them.
+  static void VisitFields(System::FieldList<CategoryConfig>& f) {
+    f.Public("category", &CategoryConfig::category);
+    f.Public("logTypeFilter", &CategoryConfig::logTypeFilter);
+    f.Public("minimumPriority", &CategoryConfig::minimumPriority);
+    f.Public("readOnlyCategory", &CategoryConfig::readOnlyCategory);
+  }
 };
 
 }  // namespace Velmarin::FilteredLogger::Config
