@@ -14,8 +14,10 @@
 
 #include "Core/GeneratedCode/ConfigHash.h"
 #include "Game/GameModule.h"
+#include "Core/Modules/Advertisements/AdvertisementsTypes.h"
 #include "Core/Modules/Assets/AssetsTypes.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
+#include "Core/Modules/CoreServices/CoreServicesTypes.h"
 #include "Core/Modules/LoggerConfigurator/LoggerConfiguratorTypes.h"
 #include "Core/Modules/NativeUtilities/NativeUtilitiesTypes.h"
 #include "Core/Modules/EngineToolkit/EngineToolkitTypes.h"
@@ -47,9 +49,11 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {ServicesFacade::ModuleName, &ServicesFacade::RegisterTypes},
       {FilteredLoggerConfigurator::ModuleName, &FilteredLoggerConfigurator::RegisterTypes},
       // Modules with services, in the order that breaks ties between independent services.
+      {CoreServices::ModuleName, &CoreServices::RegisterTypes},
       {Engine::ModuleName, &Engine::RegisterTypes},
       {Assets::ModuleName, &Assets::RegisterTypes},
       {NativeUtilities::ModuleName, &NativeUtilities::RegisterTypes},
+      {Advertisements::ModuleName, &Advertisements::RegisterTypes},
       // The game's module (its components and the configuration digest).
       {GameModule::ModuleName, &RegisterGameModuleTypes},
   };

@@ -14,6 +14,8 @@ struct ApplicationState {
   std::string temporaryCachePath;
   std::optional<std::string> streamingAssetsPath;
   bool batchMode = false;
+  bool isPlaying = true;
+  std::int32_t targetFrameRate = -1;
   RuntimePlatform platform = RuntimePlatform::Android;
   std::optional<std::thread::id> mainThread;
 };
@@ -81,6 +83,26 @@ void Application::SetIsBatchMode(bool batchMode) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   s.batchMode = batchMode;
+}
+bool Application::IsPlaying() {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.isPlaying;
+}
+void Application::SetIsPlaying(bool playing) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.isPlaying = playing;
+}
+std::int32_t Application::TargetFrameRate() {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.targetFrameRate;
+}
+void Application::SetTargetFrameRate(std::int32_t frameRate) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.targetFrameRate = frameRate;
 }
 RuntimePlatform Application::Platform() {
   auto& s = State();

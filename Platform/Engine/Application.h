@@ -40,6 +40,14 @@ class Application {
   // Android unless set otherwise: the Java bridge and the Android classes are compiled in.
   static RuntimePlatform Platform();
   static void SetPlatform(RuntimePlatform platform);
+  // Whether the engine runs the game (always, in the player); false stands for the editor
+  // outside play mode, where content code must not reach running services.
+  static bool IsPlaying();
+  static void SetIsPlaying(bool playing);
+  // The frame rate the game asks for (-1: the platform's default). The virtual clock keeps
+  // its own step; the value is what a device would aim at. Back to -1 when the engine resets.
+  static std::int32_t TargetFrameRate();
+  static void SetTargetFrameRate(std::int32_t frameRate);
 
   // Lays the application out under one directory, creating the directories:
   // "{root}/app/base.apk" (the package, with its "assets/" directory), "{root}/files"

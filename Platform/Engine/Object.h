@@ -104,12 +104,15 @@ class Object : public virtual System::Object, public std::enable_shared_from_thi
   // Restarts the instance numbering (the engine's reset).
   static void ResetInstanceIds() { Detail::InstanceIdCounter().store(0, std::memory_order_relaxed); }
 
+ protected:
+  // Assets made by content files (clips, sprites) name their `name` field after it.
+  std::string name_;
+
  private:
   static std::int32_t NextInstanceId() {
     return Detail::InstanceIdCounter().fetch_add(1, std::memory_order_relaxed) + 1;
   }
 
-  std::string name_;
   std::int32_t instanceId_;
   bool destroyed_ = false;
 };

@@ -3,6 +3,7 @@
 #include <deque>
 #include <exception>
 
+#include "Platform/Engine/Application.h"
 #include "Platform/Engine/Content.h"
 #include "Platform/Engine/Debug.h"
 #include "Platform/Engine/LoadHooks.h"
@@ -207,6 +208,7 @@ void Player::Reset() {
   Content::Reset();
   TagManager::Reset();
   Time::Reset();
+  Application::SetTargetFrameRate(-1);
   Random::InitState(Random::DefaultSeed);
   LoadHooks::Clear();
   Object::ResetInstanceIds();

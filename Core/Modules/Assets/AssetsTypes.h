@@ -1,5 +1,6 @@
 #pragma once
-// The type registration of the module "Velmarin.Assets": the cache's sidecar record.
+// The type registration of the module "Velmarin.Assets": the cache's sidecar record, the
+// "CoreAssets" configuration, the asset requests, and the assets service with its slot.
 
 #include <string_view>
 

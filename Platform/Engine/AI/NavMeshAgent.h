@@ -31,6 +31,7 @@
 #include "Platform/Engine/AI/NavMesh.h"
 #include "Platform/Engine/Behaviour.h"
 #include "Platform/Engine/Vector3.h"
+#include "Platform/Runtime/FieldList.h"
 
 namespace Engine {
 
@@ -88,6 +89,19 @@ class NavMeshAgent final : public Behaviour {
   // The velocity the agent wants: towards the next corner at the wanted speed.
   Vector3 DesiredVelocity() const;
   bool IsOnNavMesh() const;
+
+  static void VisitFields(System::FieldList<NavMeshAgent>& f) {
+    f.NonPublic("speed", &NavMeshAgent::speed_).FormerlyNamed("m_Speed");
+    f.NonPublic("angularSpeed", &NavMeshAgent::angularSpeed_).FormerlyNamed("m_AngularSpeed");
+    f.NonPublic("acceleration", &NavMeshAgent::acceleration_).FormerlyNamed("m_Acceleration");
+    f.NonPublic("stoppingDistance", &NavMeshAgent::stoppingDistance_).FormerlyNamed("m_StoppingDistance");
+    f.NonPublic("autoBraking", &NavMeshAgent::autoBraking_).FormerlyNamed("m_AutoBraking");
+    f.NonPublic("baseOffset", &NavMeshAgent::baseOffset_).FormerlyNamed("m_BaseOffset");
+    f.NonPublic("radius", &NavMeshAgent::radius_).FormerlyNamed("m_Radius");
+    f.NonPublic("height", &NavMeshAgent::height_).FormerlyNamed("m_Height");
+    f.NonPublic("updateRotation", &NavMeshAgent::updateRotation_);
+    f.NonPublic("isStopped", &NavMeshAgent::isStopped_);
+  }
 
  private:
   friend class Detail::NavMeshWorld;

@@ -6,9 +6,13 @@
 // with `carving` off does nothing.
 
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 #include "Platform/Engine/Behaviour.h"
 #include "Platform/Engine/Vector3.h"
+#include "Platform/Runtime/Boxed.h"
+#include "Platform/Runtime/FieldList.h"
 
 namespace Engine {
 
@@ -34,6 +38,15 @@ class NavMeshObstacle final : public Behaviour {
   bool Carving() const { return carving_; }
   void SetCarving(bool value) { carving_ = value; }
 
+  static void VisitFields(System::FieldList<NavMeshObstacle>& f) {
+    f.NonPublic("shape", &NavMeshObstacle::shape_).FormerlyNamed("m_Shape");
+    f.NonPublic("center", &NavMeshObstacle::center_).FormerlyNamed("m_Center");
+    f.NonPublic("size", &NavMeshObstacle::size_).FormerlyNamed("m_Extents");
+    f.NonPublic("radius", &NavMeshObstacle::radius_);
+    f.NonPublic("height", &NavMeshObstacle::height_);
+    f.NonPublic("carving", &NavMeshObstacle::carving_).FormerlyNamed("m_Carve");
+  }
+
  private:
   NavMeshObstacleShape shape_ = NavMeshObstacleShape::Box;
   Vector3 center_;
@@ -44,3 +57,10 @@ class NavMeshObstacle final : public Behaviour {
 };
 
 }  // namespace Engine
+
+template <>
+struct System::EnumNames<Engine::NavMeshObstacleShape> {
+  using E = Engine::NavMeshObstacleShape;
+  static constexpr bool Flags = false;
+  static constexpr std::pair<E, std::string_view> Values[] = {{E::Capsule, "Capsule"}, {E::Box, "Box"}};
+};

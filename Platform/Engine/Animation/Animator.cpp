@@ -8,6 +8,7 @@
 #include "Platform/Engine/GameObject.h"
 #include "Platform/Engine/Time.h"
 #include "Platform/Engine/Tweening/FrameSteps.h"
+#include "Platform/Runtime/Exception.h"
 
 namespace Engine {
 
@@ -65,6 +66,7 @@ std::int32_t Animator::StringToHash(std::string_view name) {
 Animator::Animator(const Animator& other)
     : ScriptBehaviour(other),
       controller_(other.controller_),
+      controllerData_(other.controllerData_),
       speed_(other.speed_),
       updateMode_(other.updateMode_),
       keepState_(other.keepState_) {}
@@ -72,6 +74,8 @@ Animator::Animator(const Animator& other)
 Animator& Animator::operator=(const Animator& other) {
   ScriptBehaviour::operator=(other);
   controller_ = other.controller_;
+  controllerData_ = other.controllerData_;
+  dataFailed_ = false;
   speed_ = other.speed_;
   updateMode_ = other.updateMode_;
   keepState_ = other.keepState_;
@@ -85,8 +89,23 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
   if (IsActiveAndEnabled() && Ready(false)) Initialize();
 }
 
+std::shared_ptr<AnimatorController> Animator::GetController() const {
+  if (!controller_ && !dataFailed_ && !controllerData_.Empty()) {
+    try {
+      AnimatorControllerData data = controllerData_;
+      if (data.name.empty()) data.name = GetGameObject().GetName();
+      controller_ = AnimatorController::FromData(data);
+    } catch (const System::Exception& e) {
+      dataFailed_ = true;
+      Debug::LogError("Animator on '" + GetGameObject().GetName() + "': its controller data does not build: " + e.Message(),
+                      const_cast<Animator*>(this)->Handle());
+    }
+  }
+  return controller_;
+}
+
 bool Animator::Ready(bool warn) const {
-  if (controller_ && !controller_->States().empty()) return true;
+  if (GetController() && !controller_->States().empty()) return true;
   if (warn) Debug::LogWarning("Animator is not playing an AnimatorController", const_cast<Animator*>(this)->Handle());
   return false;
 }

@@ -31,15 +31,22 @@
 // - Negative speeds count as 0.
 // Recording: `StateHistory()` lists every state the animator entered (frame, name);
 // `TriggerHistory()` every SetTrigger in order.
+//
+// Content files describe the controller in place, as `controllerData`
+// (AnimatorControllerData); the animator builds its controller from it when first asked
+// for one and none was set. Data that does not build (a state naming an unknown clip) is an
+// error line and leaves the animator without a controller.
 
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Platform/Engine/Animation/AnimatorController.h"
+#include "Platform/Engine/Animation/AnimatorControllerData.h"
 #include "Platform/Engine/Animation/AnimatorStateInfo.h"
 #include "Platform/Engine/ScriptBehaviour.h"
 
@@ -62,7 +69,9 @@ class Animator final : public ScriptBehaviour {
   // A stable 32-bit hash of a name (states, parameters, tags).
   static std::int32_t StringToHash(std::string_view name);
 
-  std::shared_ptr<AnimatorController> GetController() const { return controller_; }
+  // The controller (built from `controllerData` on the first call that finds none).
+  std::shared_ptr<AnimatorController> GetController() const;
+  const AnimatorControllerData& ControllerData() const { return controllerData_; }
   // Starts from the controller's default state (when the animator is enabled).
   void SetController(std::shared_ptr<AnimatorController> controller);
 
@@ -107,6 +116,14 @@ class Animator final : public ScriptBehaviour {
   // The frame's advance of every enabled animator (internal).
   void Advance();
 
+  static void VisitFields(System::FieldList<Animator>& f) {
+    f.NonPublic("controller", &Animator::controller_).FormerlyNamed("m_Controller");
+    f.NonPublic("controllerData", &Animator::controllerData_);
+    f.NonPublic("speed", &Animator::speed_).FormerlyNamed("m_Speed");
+    f.NonPublic("updateMode", &Animator::updateMode_).FormerlyNamed("m_UpdateMode");
+    f.NonPublic("keepAnimatorStateOnDisable", &Animator::keepState_).FormerlyNamed("m_KeepAnimatorStateOnDisable");
+  }
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -139,7 +156,10 @@ class Animator final : public ScriptBehaviour {
   void CheckTransitions(double before, double after);
   AnimatorStateInfo Info(const Playhead& head) const;
 
-  std::shared_ptr<AnimatorController> controller_;
+  mutable std::shared_ptr<AnimatorController> controller_;
+  AnimatorControllerData controllerData_;
+  // The data was tried and did not build.
+  mutable bool dataFailed_ = false;
   float speed_ = 1.0f;
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
   bool keepState_ = false;
@@ -158,3 +178,10 @@ class Animator final : public ScriptBehaviour {
 };
 
 }  // namespace Engine
+
+template <>
+struct System::EnumNames<Engine::AnimatorUpdateMode> {
+  using E = Engine::AnimatorUpdateMode;
+  static constexpr bool Flags = false;
+  static constexpr std::pair<E, std::string_view> Values[] = {{E::Normal, "Normal"}, {E::UnscaledTime, "UnscaledTime"}};
+};

@@ -22,6 +22,7 @@
 #include "Platform/Engine/Audio/AudioClip.h"
 #include "Platform/Engine/Audio/AudioRecorder.h"
 #include "Platform/Engine/ScriptBehaviour.h"
+#include "Platform/Runtime/FieldList.h"
 
 namespace Engine {
 
@@ -56,6 +57,16 @@ class AudioSource final : public ScriptBehaviour {
   float Time() const;
 
   const std::vector<AudioEvent>& Events() const { return events_; }
+
+  // The settings (content files and copies); the play state is not stored.
+  static void VisitFields(System::FieldList<AudioSource>& f) {
+    f.NonPublic("clip", &AudioSource::clip_).FormerlyNamed("m_audioClip");
+    f.NonPublic("volume", &AudioSource::volume_).FormerlyNamed("m_Volume");
+    f.NonPublic("pitch", &AudioSource::pitch_).FormerlyNamed("m_Pitch");
+    f.NonPublic("loop", &AudioSource::loop_).FormerlyNamed("Loop");
+    f.NonPublic("mute", &AudioSource::mute_).FormerlyNamed("Mute");
+    f.NonPublic("playOnAwake", &AudioSource::playOnAwake_).FormerlyNamed("m_PlayOnAwake");
+  }
 
  protected:
   void OnEnable() override;

@@ -17,6 +17,11 @@ class BoxCollider final : public Collider {
 
   Detail::WorldShape ShapeAt(const Detail::WorldPose& pose) const override;
 
+  static void VisitFields(System::FieldList<BoxCollider>& f) {
+    f.NonPublic("center", &BoxCollider::center_).FormerlyNamed("m_Center");
+    f.NonPublic("size", &BoxCollider::size_).FormerlyNamed("m_Size");
+  }
+
  private:
   Vector3 center_;
   Vector3 size_ = Vector3::One();

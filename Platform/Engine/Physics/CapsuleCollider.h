@@ -26,6 +26,14 @@ class CapsuleCollider final : public Collider {
 
   Detail::WorldShape ShapeAt(const Detail::WorldPose& pose) const override;
 
+  // `direction` is written as given; keep it 0, 1 or 2.
+  static void VisitFields(System::FieldList<CapsuleCollider>& f) {
+    f.NonPublic("center", &CapsuleCollider::center_).FormerlyNamed("m_Center");
+    f.NonPublic("radius", &CapsuleCollider::radius_).FormerlyNamed("m_Radius");
+    f.NonPublic("height", &CapsuleCollider::height_).FormerlyNamed("m_Height");
+    f.NonPublic("direction", &CapsuleCollider::direction_).FormerlyNamed("m_Direction");
+  }
+
  private:
   Vector3 center_;
   float radius_ = 0.5f;

@@ -20,6 +20,7 @@
 #include "Platform/Engine/Behaviour.h"
 #include "Platform/Engine/Physics/Geometry.h"
 #include "Platform/Engine/Physics/PhysicsTypes.h"
+#include "Platform/Runtime/FieldList.h"
 
 namespace Engine {
 
@@ -48,6 +49,10 @@ class Collider : public Behaviour {
 
   // The shape in the world for a pose of the collider's transform.
   virtual Detail::WorldShape ShapeAt(const Detail::WorldPose& pose) const = 0;
+
+  static void VisitFields(System::FieldList<Collider>& f) {
+    f.NonPublic("isTrigger", &Collider::isTrigger_).FormerlyNamed("m_IsTrigger");
+  }
 
  protected:
   Collider();

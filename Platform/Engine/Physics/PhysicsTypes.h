@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 #include "Platform/Engine/Vector3.h"
+#include "Platform/Runtime/Boxed.h"
 
 namespace Engine {
 
@@ -98,3 +101,21 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag
 }
 
 }  // namespace Engine
+
+template <>
+struct System::EnumNames<Engine::RigidbodyConstraints> {
+  using E = Engine::RigidbodyConstraints;
+  static constexpr bool Flags = true;
+  static constexpr std::pair<E, std::string_view> Values[] = {
+      {E::None, "None"},
+      {E::FreezePositionX, "FreezePositionX"},
+      {E::FreezePositionY, "FreezePositionY"},
+      {E::FreezePositionZ, "FreezePositionZ"},
+      {E::FreezeRotationX, "FreezeRotationX"},
+      {E::FreezeRotationY, "FreezeRotationY"},
+      {E::FreezeRotationZ, "FreezeRotationZ"},
+      {E::FreezePosition, "FreezePosition"},
+      {E::FreezeRotation, "FreezeRotation"},
+      {E::FreezeAll, "FreezeAll"},
+  };
+};

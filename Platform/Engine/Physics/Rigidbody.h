@@ -26,6 +26,7 @@
 #include "Platform/Engine/Physics/PhysicsTypes.h"
 #include "Platform/Engine/Quaternion.h"
 #include "Platform/Engine/Vector3.h"
+#include "Platform/Runtime/FieldList.h"
 
 namespace Engine {
 
@@ -96,6 +97,21 @@ class Rigidbody final : public Component {
                          float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
   // The velocity of a world point moving with the body.
   Vector3 GetPointVelocity(Vector3 worldPoint) const;
+
+  // The settings and the motion a copy starts with (the forces of a step are not stored).
+  static void VisitFields(System::FieldList<Rigidbody>& f) {
+    f.NonPublic("mass", &Rigidbody::mass_).FormerlyNamed("m_Mass");
+    f.NonPublic("drag", &Rigidbody::drag_).FormerlyNamed("m_Drag");
+    f.NonPublic("angularDrag", &Rigidbody::angularDrag_).FormerlyNamed("m_AngularDrag");
+    f.NonPublic("maxAngularVelocity", &Rigidbody::maxAngularVelocity_);
+    f.NonPublic("useGravity", &Rigidbody::useGravity_).FormerlyNamed("m_UseGravity");
+    f.NonPublic("isKinematic", &Rigidbody::isKinematic_).FormerlyNamed("m_IsKinematic");
+    f.NonPublic("detectCollisions", &Rigidbody::detectCollisions_);
+    f.NonPublic("constraints", &Rigidbody::constraints_).FormerlyNamed("m_Constraints");
+    f.NonPublic("velocity", &Rigidbody::velocity_);
+    f.NonPublic("angularVelocity", &Rigidbody::angularVelocity_);
+    f.NonPublic("centerOfMass", &Rigidbody::centerOfMass_);
+  }
 
  private:
   friend class Detail::PhysicsWorld;

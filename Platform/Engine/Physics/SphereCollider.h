@@ -17,6 +17,11 @@ class SphereCollider final : public Collider {
 
   Detail::WorldShape ShapeAt(const Detail::WorldPose& pose) const override;
 
+  static void VisitFields(System::FieldList<SphereCollider>& f) {
+    f.NonPublic("center", &SphereCollider::center_).FormerlyNamed("m_Center");
+    f.NonPublic("radius", &SphereCollider::radius_).FormerlyNamed("m_Radius");
+  }
+
  private:
   Vector3 center_;
   float radius_ = 0.5f;

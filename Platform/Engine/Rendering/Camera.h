@@ -37,6 +37,7 @@
 #include "Platform/Engine/Physics/PhysicsTypes.h"
 #include "Platform/Engine/Quaternion.h"
 #include "Platform/Engine/Vector3.h"
+#include "Platform/Runtime/FieldList.h"
 
 namespace Engine {
 
@@ -63,6 +64,12 @@ class Camera final : public Behaviour {
     float width = 1.0f;
     float height = 1.0f;
     bool operator==(const Rect&) const = default;
+    static void VisitFields(System::FieldList<Rect>& f) {
+      f.Public("x", &Rect::x);
+      f.Public("y", &Rect::y);
+      f.Public("width", &Rect::width);
+      f.Public("height", &Rect::height);
+    }
   };
 
   Camera();
@@ -104,6 +111,16 @@ class Camera final : public Behaviour {
   Ray ViewportPointToRay(Vector3 position) const;
   Ray ScreenPointToRay(Vector3 position) const;
 
+  static void VisitFields(System::FieldList<Camera>& f) {
+    f.NonPublic("fieldOfView", &Camera::fieldOfView_).FormerlyNamed("field of view");
+    f.NonPublic("aspect", &Camera::aspect_);
+    f.NonPublic("nearClipPlane", &Camera::near_).FormerlyNamed("near clip plane");
+    f.NonPublic("farClipPlane", &Camera::far_).FormerlyNamed("far clip plane");
+    f.NonPublic("orthographic", &Camera::orthographic_);
+    f.NonPublic("orthographicSize", &Camera::orthographicSize_).FormerlyNamed("orthographic size");
+    f.NonPublic("rect", &Camera::rect_).FormerlyNamed("m_NormalizedViewPortRect");
+  }
+
  private:
   float fieldOfView_ = 60.0f;
   std::optional<float> aspect_;
@@ -119,12 +136,24 @@ class Camera final : public Behaviour {
 struct NoiseChannel {
   float frequency = 1.0f;
   float amplitude = 1.0f;
+  static void VisitFields(System::FieldList<NoiseChannel>& f) {
+    f.Public("frequency", &NoiseChannel::frequency);
+    f.Public("amplitude", &NoiseChannel::amplitude);
+  }
 };
 
 // The waves added up on each axis of the camera's position and rotation (its own axes).
 struct NoiseProfile {
   std::vector<NoiseChannel> positionX, positionY, positionZ;
   std::vector<NoiseChannel> rotationX, rotationY, rotationZ;
+  static void VisitFields(System::FieldList<NoiseProfile>& f) {
+    f.Public("positionX", &NoiseProfile::positionX);
+    f.Public("positionY", &NoiseProfile::positionY);
+    f.Public("positionZ", &NoiseProfile::positionZ);
+    f.Public("rotationX", &NoiseProfile::rotationX);
+    f.Public("rotationY", &NoiseProfile::rotationY);
+    f.Public("rotationZ", &NoiseProfile::rotationZ);
+  }
 };
 
 class CameraNoise {
@@ -153,6 +182,13 @@ class CameraNoise {
 
   // Moves the noise on by `dt` seconds and computes the offsets.
   void Advance(float dt);
+
+  // The settings (the history and the offsets are not stored).
+  static void VisitFields(System::FieldList<CameraNoise>& f) {
+    f.NonPublic("amplitudeGain", &CameraNoise::amplitudeGain_).FormerlyNamed("m_AmplitudeGain");
+    f.NonPublic("frequencyGain", &CameraNoise::frequencyGain_).FormerlyNamed("m_FrequencyGain");
+    f.NonPublic("profile", &CameraNoise::profile_).FormerlyNamed("m_NoiseProfile");
+  }
 
  private:
   void Record();
@@ -190,6 +226,13 @@ class VirtualCamera final : public Behaviour {
 
   // The virtual camera that drives cameras now, or none.
   static VirtualCamera* Live();
+
+  // `noise`: the noise stage, or null for none.
+  static void VisitFields(System::FieldList<VirtualCamera>& f) {
+    f.NonPublic("priority", &VirtualCamera::priority_).FormerlyNamed("m_Priority");
+    f.NonPublic("fieldOfView", &VirtualCamera::fieldOfView_);
+    f.NonPublic("noise", &VirtualCamera::noise_);
+  }
 
  private:
   friend class CameraBrain;

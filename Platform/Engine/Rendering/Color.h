@@ -36,6 +36,16 @@ struct Color {
   }
 
   constexpr bool operator==(const Color&) const = default;
+
+  // The fields, for the engine's registration (EngineTypes.h): content files write a
+  // colour {"r": 1, "g": 0.5, "b": 0, "a": 1}.
+  template <class List>
+  static void VisitFields(List& f) {
+    f.Public("r", &Color::r);
+    f.Public("g", &Color::g);
+    f.Public("b", &Color::b);
+    f.Public("a", &Color::a);
+  }
 };
 
 }  // namespace Engine

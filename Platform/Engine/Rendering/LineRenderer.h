@@ -48,6 +48,17 @@ class LineRenderer final : public Renderer {
 
   std::size_t ChangeCount() const { return changeCount_; }
 
+  static void VisitFields(System::FieldList<LineRenderer>& f) {
+    f.NonPublic("positions", &LineRenderer::positions_).FormerlyNamed("m_Positions");
+    f.NonPublic("startWidth", &LineRenderer::startWidth_);
+    f.NonPublic("endWidth", &LineRenderer::endWidth_);
+    f.NonPublic("widthMultiplier", &LineRenderer::widthMultiplier_);
+    f.NonPublic("startColor", &LineRenderer::startColor_);
+    f.NonPublic("endColor", &LineRenderer::endColor_);
+    f.NonPublic("useWorldSpace", &LineRenderer::useWorldSpace_).FormerlyNamed("m_UseWorldSpace");
+    f.NonPublic("loop", &LineRenderer::loop_).FormerlyNamed("m_Loop");
+  }
+
  private:
   std::vector<Vector3> positions_;
   float startWidth_ = 1.0f;

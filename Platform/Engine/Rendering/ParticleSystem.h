@@ -23,6 +23,7 @@
 #include "Platform/Engine/Quaternion.h"
 #include "Platform/Engine/ScriptBehaviour.h"
 #include "Platform/Engine/Vector3.h"
+#include "Platform/Runtime/FieldList.h"
 
 namespace Engine {
 
@@ -38,6 +39,18 @@ struct ParticleSystemMainModule {
   bool useUnscaledTime = false;
   bool playOnAwake = true;
   std::int32_t maxParticles = 1000;
+
+  static void VisitFields(System::FieldList<ParticleSystemMainModule>& f) {
+    f.Public("duration", &ParticleSystemMainModule::duration);
+    f.Public("loop", &ParticleSystemMainModule::loop);
+    f.Public("startLifetime", &ParticleSystemMainModule::startLifetime);
+    f.Public("startSpeed", &ParticleSystemMainModule::startSpeed);
+    f.Public("startSize", &ParticleSystemMainModule::startSize);
+    f.Public("simulationSpeed", &ParticleSystemMainModule::simulationSpeed);
+    f.Public("useUnscaledTime", &ParticleSystemMainModule::useUnscaledTime);
+    f.Public("playOnAwake", &ParticleSystemMainModule::playOnAwake);
+    f.Public("maxParticles", &ParticleSystemMainModule::maxParticles);
+  }
 };
 
 enum class ParticleEventKind : std::int32_t { Play = 0, Stop = 1, Pause = 2, Clear = 3, Emit = 4 };
@@ -83,6 +96,8 @@ class ParticleSystem final : public ScriptBehaviour {
   const std::vector<ParticleEvent>& Events() const { return events_; }
   std::int32_t PlayCount() const { return playCount_; }
   std::int32_t EmittedCount() const { return emitted_; }
+
+  static void VisitFields(System::FieldList<ParticleSystem>& f) { f.NonPublic("main", &ParticleSystem::main_); }
 
  protected:
   void OnEnable() override;

@@ -15,10 +15,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Platform/Engine/Behaviour.h"
 #include "Platform/Engine/Rendering/Material.h"
+#include "Platform/Runtime/FieldList.h"
 
 namespace Engine {
 
@@ -49,11 +51,31 @@ class Renderer : public Behaviour {
   // Enabled, on an object active in the hierarchy: what a real engine would draw.
   bool IsDrawn() const { return IsActiveAndEnabled(); }
 
- private:
+  // A material slot. Copies take the materials as shared ones: a copied slot keeps its
+  // material but not the mark that it is this renderer's own instance (moves keep both).
   struct Slot {
     std::shared_ptr<Material> material;
     bool own = false;
+
+    Slot() = default;
+    Slot(std::shared_ptr<Material> m, bool isOwn) : material(std::move(m)), own(isOwn) {}
+    Slot(const Slot& other) : material(other.material) {}
+    Slot& operator=(const Slot& other) {
+      material = other.material;
+      own = false;
+      return *this;
+    }
+    Slot(Slot&&) noexcept = default;
+    Slot& operator=(Slot&&) noexcept = default;
+
+    static void VisitFields(System::FieldList<Slot>& f) { f.Public("material", &Slot::material); }
   };
+  static void VisitFields(System::FieldList<Renderer>& f) {
+    f.NonPublic("materials", &Renderer::slots_).FormerlyNamed("m_Materials");
+    f.NonPublic("sortingOrder", &Renderer::sortingOrder_).FormerlyNamed("m_SortingOrder");
+  }
+
+ private:
   std::shared_ptr<Material> Own(Slot& slot);
 
   std::vector<Slot> slots_;

@@ -9,11 +9,13 @@
 
 #include "Platform/Engine/Object.h"
 #include "Platform/Engine/Vector2.h"
+#include "Platform/Runtime/FieldList.h"
 
 namespace Engine {
 
 class Sprite final : public Object {
  public:
+  Sprite() : Sprite(std::string()) {}
   explicit Sprite(std::string name, Vector2 size = {100.0f, 100.0f}, float pixelsPerUnit = 100.0f)
       : Object(std::move(name)), size_(size), pixelsPerUnit_(pixelsPerUnit) {}
 
@@ -25,6 +27,13 @@ class Sprite final : public Object {
   // The size in pixels.
   Vector2 Size() const { return size_; }
   float PixelsPerUnit() const { return pixelsPerUnit_; }
+
+  // Content files write a sprite in place: {"$type": "Engine.Sprite", "name": "Coin"}.
+  static void VisitFields(System::FieldList<Sprite>& f) {
+    f.Public("name", static_cast<std::string Sprite::*>(&Sprite::name_));
+    f.NonPublic("size", &Sprite::size_);
+    f.NonPublic("pixelsPerUnit", &Sprite::pixelsPerUnit_);
+  }
 
  private:
   Vector2 size_;

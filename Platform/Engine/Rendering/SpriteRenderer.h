@@ -21,6 +21,13 @@ class SpriteRenderer final : public Renderer {
   bool FlipY() const { return flipY_; }
   void SetFlipY(bool flip) { flipY_ = flip; }
 
+  static void VisitFields(System::FieldList<SpriteRenderer>& f) {
+    f.NonPublic("sprite", &SpriteRenderer::sprite_).FormerlyNamed("m_Sprite");
+    f.NonPublic("color", &SpriteRenderer::color_).FormerlyNamed("m_Color");
+    f.NonPublic("flipX", &SpriteRenderer::flipX_).FormerlyNamed("m_FlipX");
+    f.NonPublic("flipY", &SpriteRenderer::flipY_).FormerlyNamed("m_FlipY");
+  }
+
  private:
   std::shared_ptr<Sprite> sprite_;
   Color color_ = Color::White();

@@ -34,6 +34,17 @@ class TrailRenderer final : public Renderer {
   void Clear() { ++clearCount_; }
   std::size_t ClearCount() const { return clearCount_; }
 
+  static void VisitFields(System::FieldList<TrailRenderer>& f) {
+    f.NonPublic("time", &TrailRenderer::time_).FormerlyNamed("m_Time");
+    f.NonPublic("startWidth", &TrailRenderer::startWidth_);
+    f.NonPublic("endWidth", &TrailRenderer::endWidth_);
+    f.NonPublic("widthMultiplier", &TrailRenderer::widthMultiplier_);
+    f.NonPublic("minVertexDistance", &TrailRenderer::minVertexDistance_).FormerlyNamed("m_MinVertexDistance");
+    f.NonPublic("emitting", &TrailRenderer::emitting_).FormerlyNamed("m_Emitting");
+    f.NonPublic("startColor", &TrailRenderer::startColor_);
+    f.NonPublic("endColor", &TrailRenderer::endColor_);
+  }
+
  private:
   float time_ = 5.0f;
   float startWidth_ = 1.0f;

@@ -14,9 +14,13 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
+#include <utility>
 
 #include "Platform/Engine/ScriptBehaviour.h"
 #include "Platform/Engine/Vector2.h"
+#include "Platform/Runtime/Boxed.h"
+#include "Platform/Runtime/FieldList.h"
 
 namespace Engine::UI {
 
@@ -48,6 +52,11 @@ class Canvas final : public ScriptBehaviour {
   // Lays a root overlay canvas over the screen.
   void FitToScreen();
 
+  static void VisitFields(System::FieldList<Canvas>& f) {
+    f.NonPublic("renderMode", &Canvas::renderMode_).FormerlyNamed("m_RenderMode");
+    f.NonPublic("sortingOrder", &Canvas::sortingOrder_).FormerlyNamed("m_SortingOrder");
+  }
+
  protected:
   void Awake() override;
   void OnEnable() override;
@@ -60,3 +69,11 @@ class Canvas final : public ScriptBehaviour {
 };
 
 }  // namespace Engine::UI
+
+template <>
+struct System::EnumNames<Engine::UI::RenderMode> {
+  using E = Engine::UI::RenderMode;
+  static constexpr bool Flags = false;
+  static constexpr std::pair<E, std::string_view> Values[] = {
+      {E::ScreenSpaceOverlay, "ScreenSpaceOverlay"}, {E::ScreenSpaceCamera, "ScreenSpaceCamera"}, {E::WorldSpace, "WorldSpace"}};
+};

@@ -5,6 +5,7 @@
 // ignores its parents' groups. A switched-off group counts for nothing.
 
 #include "Platform/Engine/Behaviour.h"
+#include "Platform/Runtime/FieldList.h"
 
 namespace Engine::UI {
 
@@ -25,6 +26,13 @@ class CanvasGroup final : public Behaviour {
   static bool AllowsInteraction(const GameObject& obj);
   // The product of the groups' alphas.
   static float CombinedAlpha(const GameObject& obj);
+
+  static void VisitFields(System::FieldList<CanvasGroup>& f) {
+    f.NonPublic("alpha", &CanvasGroup::alpha_).FormerlyNamed("m_Alpha");
+    f.NonPublic("interactable", &CanvasGroup::interactable_).FormerlyNamed("m_Interactable");
+    f.NonPublic("blocksRaycasts", &CanvasGroup::blocksRaycasts_).FormerlyNamed("m_BlocksRaycasts");
+    f.NonPublic("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_).FormerlyNamed("m_IgnoreParentGroups");
+  }
 
  private:
   float alpha_ = 1.0f;

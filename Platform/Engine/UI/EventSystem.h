@@ -37,6 +37,7 @@
 #include "Platform/Engine/Ref.h"
 #include "Platform/Engine/ScriptBehaviour.h"
 #include "Platform/Engine/UI/EventData.h"
+#include "Platform/Runtime/FieldList.h"
 
 namespace Engine::UI {
 
@@ -65,6 +66,10 @@ class EventSystem final : public ScriptBehaviour {
 
   // One pass over the input (the frame's UI step runs it on the current event system).
   void Process();
+
+  static void VisitFields(System::FieldList<EventSystem>& f) {
+    f.NonPublic("pixelDragThreshold", &EventSystem::pixelDragThreshold_).FormerlyNamed("m_DragThreshold");
+  }
 
  protected:
   void OnEnable() override;

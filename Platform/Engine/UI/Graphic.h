@@ -12,6 +12,7 @@
 #include "Platform/Engine/Rendering/Color.h"
 #include "Platform/Engine/ScriptBehaviour.h"
 #include "Platform/Engine/UI/RectTransform.h"
+#include "Platform/Runtime/FieldList.h"
 
 namespace Engine::UI {
 
@@ -25,6 +26,11 @@ class Graphic : public ScriptBehaviour {
   RectTransform* GetRectTransform() const { return GetComponent<RectTransform>(); }
   // Whether a screen point hits the graphic (see above).
   bool IsHitAt(Vector2 screenPoint) const;
+
+  static void VisitFields(System::FieldList<Graphic>& f) {
+    f.NonPublic("color", &Graphic::color_).FormerlyNamed("m_Color");
+    f.NonPublic("raycastTarget", &Graphic::raycastTarget_).FormerlyNamed("m_RaycastTarget");
+  }
 
  protected:
   void Awake() override;

@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "Platform/Engine/Rendering/Sprite.h"
 #include "Platform/Engine/UI/Graphic.h"
+#include "Platform/Runtime/Boxed.h"
 
 namespace Engine::UI {
 
@@ -29,6 +32,15 @@ class Image final : public Graphic {
   bool PreserveAspect() const { return preserveAspect_; }
   void SetPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
 
+  static void VisitFields(System::FieldList<Image>& f) {
+    f.NonPublic("sprite", &Image::sprite_).FormerlyNamed("m_Sprite");
+    f.NonPublic("type", &Image::type_).FormerlyNamed("m_Type");
+    f.NonPublic("fillMethod", &Image::fillMethod_).FormerlyNamed("m_FillMethod");
+    f.NonPublic("fillAmount", &Image::fillAmount_).FormerlyNamed("m_FillAmount");
+    f.NonPublic("fillClockwise", &Image::fillClockwise_).FormerlyNamed("m_FillClockwise");
+    f.NonPublic("preserveAspect", &Image::preserveAspect_).FormerlyNamed("m_PreserveAspect");
+  }
+
  private:
   std::shared_ptr<Sprite> sprite_;
   Type type_ = Type::Simple;
@@ -39,3 +51,22 @@ class Image final : public Graphic {
 };
 
 }  // namespace Engine::UI
+
+template <>
+struct System::EnumNames<Engine::UI::Image::Type> {
+  using E = Engine::UI::Image::Type;
+  static constexpr bool Flags = false;
+  static constexpr std::pair<E, std::string_view> Values[] = {
+      {E::Simple, "Simple"}, {E::Sliced, "Sliced"}, {E::Tiled, "Tiled"}, {E::Filled, "Filled"}};
+};
+
+template <>
+struct System::EnumNames<Engine::UI::Image::FillMethod> {
+  using E = Engine::UI::Image::FillMethod;
+  static constexpr bool Flags = false;
+  static constexpr std::pair<E, std::string_view> Values[] = {{E::Horizontal, "Horizontal"},
+                                                              {E::Vertical, "Vertical"},
+                                                              {E::Radial90, "Radial90"},
+                                                              {E::Radial180, "Radial180"},
+                                                              {E::Radial360, "Radial360"}};
+};

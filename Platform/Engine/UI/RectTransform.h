@@ -21,6 +21,7 @@
 #include "Platform/Engine/Component.h"
 #include "Platform/Engine/Vector2.h"
 #include "Platform/Engine/Vector3.h"
+#include "Platform/Runtime/FieldList.h"
 
 namespace Engine {
 
@@ -74,6 +75,15 @@ class RectTransform final : public Component {
 
   // The parent element's rectangle in its own space (zero size without one).
   Rect ParentRect() const;
+
+  // Content files set the anchors, pivot and size as they are; the element's place is its
+  // transform's local position.
+  static void VisitFields(System::FieldList<RectTransform>& f) {
+    f.NonPublic("anchorMin", &RectTransform::anchorMin_).FormerlyNamed("m_AnchorMin");
+    f.NonPublic("anchorMax", &RectTransform::anchorMax_).FormerlyNamed("m_AnchorMax");
+    f.NonPublic("pivot", &RectTransform::pivot_).FormerlyNamed("m_Pivot");
+    f.NonPublic("sizeDelta", &RectTransform::sizeDelta_).FormerlyNamed("m_SizeDelta");
+  }
 
  private:
   Vector2 ReferencePoint() const;

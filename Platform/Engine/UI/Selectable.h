@@ -38,6 +38,11 @@ class Selectable : public ScriptBehaviour,
   Graphic* TargetGraphic() const { return targetGraphic_.Get(); }
   void SetTargetGraphic(Graphic* graphic) { targetGraphic_ = graphic; }
 
+  static void VisitFields(System::FieldList<Selectable>& f) {
+    f.NonPublic("interactable", &Selectable::interactable_).FormerlyNamed("m_Interactable");
+    f.NonPublic("targetGraphic", &Selectable::targetGraphic_).FormerlyNamed("m_TargetGraphic");
+  }
+
   void OnPointerDown(PointerEventData& eventData) override;
   void OnPointerUp(PointerEventData& eventData) override;
   void OnPointerEnter(PointerEventData& eventData) override;

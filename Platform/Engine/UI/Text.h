@@ -18,6 +18,12 @@ class Text : public Graphic {
   bool RichText() const { return richText_; }
   void SetRichText(bool rich) { richText_ = rich; }
 
+  static void VisitFields(System::FieldList<Text>& f) {
+    f.NonPublic("text", &Text::text_).FormerlyNamed("m_Text");
+    f.NonPublic("fontSize", &Text::fontSize_).FormerlyNamed("m_FontSize");
+    f.NonPublic("richText", &Text::richText_).FormerlyNamed("m_RichText");
+  }
+
  private:
   std::string text_;
   float fontSize_ = 36.0f;

@@ -28,13 +28,17 @@ struct CoreState {
     properties.push_back(CoreProperty::Of("Config", config));
     properties.push_back(CoreProperty::Of("Data", data));
     properties.push_back(CoreProperty::Of("BehaviourHost", behaviourHost));
+    properties.push_back(CoreProperty::Of("Activity", activity));
     properties.push_back(CoreProperty::Of("States", states));
+    properties.push_back(CoreProperty::Of("Input", input));
     properties.push_back(CoreProperty::Of("Adverts", adverts));
     properties.push_back(CoreProperty::Of("Audio", audio));
+    properties.push_back(CoreProperty::Of("Assets", assets));
     properties.push_back(CoreProperty::Of("Localization", localization));
     properties.push_back(CoreProperty::Of("Plugins", plugins));
     properties.push_back(CoreProperty::Of("Store", store));
     properties.push_back(CoreProperty::Of("UI", ui));
+    properties.push_back(CoreProperty::Of("LoggerConfigurator", loggerConfigurator));
     properties.push_back(CoreProperty::Of("RemoteConfigHandler", remoteConfigHandler));
   }
 
@@ -47,13 +51,17 @@ struct CoreState {
   std::shared_ptr<Velmarin::Config::Config> config;
   std::shared_ptr<Velmarin::Data::IDataService> data;
   std::shared_ptr<Velmarin::Engine::IBehaviourHostService> behaviourHost;
+  std::shared_ptr<Velmarin::IActivityService> activity;
   std::shared_ptr<Velmarin::States::IStateService> states;
+  std::shared_ptr<Velmarin::Input::IInputService> input;
   std::shared_ptr<Velmarin::Advertisements::IAdvertsService> adverts;
   std::shared_ptr<Velmarin::Audio::IAudioService> audio;
+  std::shared_ptr<Velmarin::Assets::IAssetsService> assets;
   std::shared_ptr<Velmarin::Localization::ILocalizationService> localization;
   std::shared_ptr<Velmarin::Plugins::IPluginsService> plugins;
   std::shared_ptr<Velmarin::Store::IStoreService> store;
   std::shared_ptr<Velmarin::UI::IUIService> ui;
+  std::shared_ptr<Velmarin::Logging::ILoggerConfiguratorService> loggerConfigurator;
   std::shared_ptr<Velmarin::Initialization::IRemoteConfigHandler> remoteConfigHandler;
 
   std::vector<CoreProperty> properties;
@@ -127,6 +135,21 @@ std::shared_ptr<Velmarin::Engine::IBehaviourHostService> Core::BehaviourHost() {
   return State().behaviourHost;
 }
 
+std::shared_ptr<Velmarin::IActivityService> Core::Activity() {
+  EnsureStaticInitialization();
+  return State().activity;
+}
+
+std::shared_ptr<Velmarin::Input::IInputService> Core::Input() {
+  EnsureStaticInitialization();
+  return State().input;
+}
+
+std::shared_ptr<Velmarin::Logging::ILoggerConfiguratorService> Core::LoggerConfigurator() {
+  EnsureStaticInitialization();
+  return State().loggerConfigurator;
+}
+
 std::shared_ptr<Velmarin::States::IStateService> Core::States() {
   EnsureStaticInitialization();
   return State().states;
@@ -140,6 +163,11 @@ std::shared_ptr<Velmarin::Advertisements::IAdvertsService> Core::Adverts() {
 std::shared_ptr<Velmarin::Audio::IAudioService> Core::Audio() {
   EnsureStaticInitialization();
   return State().audio;
+}
+
+std::shared_ptr<Velmarin::Assets::IAssetsService> Core::Assets() {
+  EnsureStaticInitialization();
+  return State().assets;
 }
 
 std::shared_ptr<Velmarin::Localization::ILocalizationService> Core::Localization() {

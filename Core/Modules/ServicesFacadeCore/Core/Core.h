@@ -26,9 +26,8 @@
 //
 // Locator properties. Each service is written to the property whose type is its
 // identifying contract; `Config` and `RemoteConfigHandler` are written by the start. The
-// properties exist for the slot contracts of this build's contracts library; slots whose
-// contracts have no property here (activity, input, assets, logger configurator) are
-// reached through `GetService<T>()`.
+// properties exist for the slot contracts of this build's contracts library and for the
+// activity, input, assets and logger-configurator slots.
 //
 // Main thread only. The events' subscription is lock-free.
 
@@ -37,6 +36,7 @@
 #include <span>
 #include <string_view>
 
+#include "Core/Modules/Assets/IAssetsService.h"
 #include "Core/Modules/Foundation/Services/ICoreService.h"
 #include "Core/Modules/Foundation/Services/Initialization/ServiceTypeKeyAttribute.h"
 #include "Core/Modules/ServicesFacade/Adverts/IAdvertsService.h"
@@ -44,6 +44,8 @@
 #include "Core/Modules/ServicesFacade/BehaviourHost/IBehaviourHostService.h"
 #include "Core/Modules/ServicesFacade/Config/Config.h"
 #include "Core/Modules/ServicesFacade/Data/IDataService.h"
+#include "Core/Modules/ServicesFacade/Interfaces/Activity/IActivityService.h"
+#include "Core/Modules/ServicesFacade/Interfaces/Input/IInputService.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Plugins/IPluginsService.h"
 #include "Core/Modules/ServicesFacade/Localization/ILocalizationService.h"
 #include "Core/Modules/ServicesFacade/States/IStateService.h"
@@ -53,6 +55,7 @@
 #include "Core/Modules/ServicesFacadeCore/Initialization/CoreProperty.h"
 #include "Core/Modules/ServicesFacadeCore/Initialization/IRemoteConfigHandler.h"
 #include "Core/Modules/ServicesFacadeCore/Initialization/TypeConfigurableCoreServiceInitializer.h"
+#include "Core/Modules/LoggerConfigurator/ILoggerConfiguratorService.h"
 #include "Platform/Engine/Scene.h"
 #include "Platform/Runtime/Event.h"
 
@@ -86,15 +89,19 @@ class Core {
   static const std::shared_ptr<Velmarin::Config::Config>& Config();
   static std::shared_ptr<Velmarin::Data::IDataService> Data();
   static std::shared_ptr<Velmarin::Engine::IBehaviourHostService> BehaviourHost();
+  static std::shared_ptr<Velmarin::IActivityService> Activity();
   static std::shared_ptr<Velmarin::States::IStateService> States();
+  static std::shared_ptr<Velmarin::Input::IInputService> Input();
   static std::shared_ptr<Velmarin::Advertisements::IAdvertsService> Adverts();
   static std::shared_ptr<Velmarin::Audio::IAudioService> Audio();
+  static std::shared_ptr<Velmarin::Assets::IAssetsService> Assets();
   static std::shared_ptr<Velmarin::Localization::ILocalizationService> Localization();
   // Alias of `Localization()`.
   static std::shared_ptr<Velmarin::Localization::ILocalizationService> Locale() { return Localization(); }
   static std::shared_ptr<Velmarin::Plugins::IPluginsService> Plugins();
   static std::shared_ptr<Velmarin::Store::IStoreService> Store();
   static std::shared_ptr<Velmarin::UI::IUIService> UI();
+  static std::shared_ptr<Velmarin::Logging::ILoggerConfiguratorService> LoggerConfigurator();
   // The running remote-configuration handler; null when there is none.
   static std::shared_ptr<Velmarin::Initialization::IRemoteConfigHandler> RemoteConfigHandler();
   // The SDK's additive scene "Core": the stored one while it is valid and loaded, else the

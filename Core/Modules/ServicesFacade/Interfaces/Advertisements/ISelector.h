@@ -3,13 +3,13 @@
 // the next show, and learns from the results of the shows.
 
 #include <memory>
-#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/IAdUnitProvider.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/ISelectorMarker.h"
-#include "Core/Modules/ServicesFacade/Interfaces/TaskCallback.h"
+#include "Platform/Runtime/Tasks/Task.h"
+#include "Platform/Runtime/Threading/CancellationToken.h"
 
 namespace Velmarin::Advertisements {
 
@@ -20,14 +20,16 @@ class ISelector : public virtual ISelectorMarker {
 
   ~ISelector() override = default;
 
-  // Chooses a provider of `providers` (the controller's list) for the placement; the
-  // completion receives the provider, or null for none. `immediate` asks for a choice
-  // without waiting; a stop request on `cancellationToken` ends the wait.
-  // TODO(Task<T>): becomes `Task<Provider> SelectProvider(providers, placement, immediate,
-  // cancellationToken)` with the task idiom's cancellation token.
-  virtual void SelectProvider(std::vector<Provider> providers, const std::string& placement, bool immediate,
-                              std::stop_token cancellationToken, TaskCallback<Provider> completion) = 0;
-  // The controller reports the result of a show.
+  // Chooses a provider of `providers` (the controller's list, in its order, not to be
+  // changed) for the placement; completes with the provider, or null for none. `immediate`
+  // asks for a choice from what is ready now (the caller is about to show); cancelling
+  // `cancellationToken` ends the waits of the selection. Arguments are taken by value: the
+  // selection outlives the caller's frame.
+  virtual System::Threading::Tasks::Task<Provider> SelectProvider(std::vector<Provider> providers,
+                                                                 std::string placement, bool immediate,
+                                                                 System::Threading::CancellationToken cancellationToken) = 0;
+  // The controller reports the result of a show (also a failed one), after it stamped the
+  // result's provider type.
   virtual void OnFinished(std::shared_ptr<TResult> result) = 0;
 };
 
