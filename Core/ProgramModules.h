@@ -15,6 +15,8 @@
 #include "Core/GeneratedCode/ConfigHash.h"
 #include "Game/GameModule.h"
 #include "Core/Modules/Advertisements/AdvertisementsTypes.h"
+#include "Core/Modules/LevelplayAdvertisementsProvider/LevelPlayTypes.h"
+#include "Core/Plenwarter/QvsdkSelector/QvsdkSelectorTypes.h"
 #include "Core/Modules/Assets/AssetsTypes.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
 #include "Core/Modules/CoreServices/CoreServicesTypes.h"
@@ -54,6 +56,9 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {Assets::ModuleName, &Assets::RegisterTypes},
       {NativeUtilities::ModuleName, &NativeUtilities::RegisterTypes},
       {Advertisements::ModuleName, &Advertisements::RegisterTypes},
+      {Advertisements::Selectors::QvsdkModuleName, &Advertisements::Selectors::RegisterQvsdkSelectorTypes},
+      // The mediation network (LevelPlay): its configuration and its providers.
+      {Advertisements::LevelPlay::ModuleName, &Advertisements::LevelPlay::RegisterTypes},
       // The game's module (its components and the configuration digest).
       {GameModule::ModuleName, &RegisterGameModuleTypes},
   };

@@ -3,11 +3,15 @@
 // 1. The application's directories, the resource root and the settings store.
 // 2. The program's types (Core/ProgramModules.h) and load-time hooks, the engine's timers.
 // 3. Boot: the hooks in their phases (the SDK's path cache before the first scene, the
-//    dispatcher and the core start after it), scene 0, then the frames.
-// 4. The core's outcome and its services in start order; the settings saved at quit.
+//    dispatcher and the core start after it), scene 0 "PreLoading", then the frames, in
+//    which the boot scenes chain into "Game".
+// 4. The core's outcome, its services in start order and the active scene; the settings
+//    saved at quit.
 // Exit code 0 when the core started, 1 when it did not, 2 for a bad command line.
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -16,7 +20,10 @@
 
 #include "App/Player/PlayerOptions.h"
 #include "Core/ProgramModules.h"
+#include "Game/Autoplay/AutoplayBot.h"
 #include "Game/GameLoadHooks.h"
+#include "Game/GameProjectSettings.h"
+#include "Platform/Android/Java/AdQualityClasses.h"
 #include "Platform/Android/Java/VibratorClasses.h"
 #include "Platform/Android/JavaClassRegistry.h"
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
@@ -27,6 +34,7 @@
 #include "Platform/Engine/GameObject.h"
 #include "Platform/Engine/Player.h"
 #include "Platform/Engine/PlayerPrefs.h"
+#include "Platform/Engine/Random.h"
 #include "Platform/Engine/Resources.h"
 #include "Platform/Engine/SceneManager.h"
 #include "Platform/Engine/Time.h"
@@ -66,8 +74,14 @@ const char* TypeTag(Engine::LogType type) {
   return "";
 }
 
-// The first scene: a minimal boot scene until the game's scenes exist.
-void BuildBootScene(Engine::Scene) { Engine::GameObject::Create("Boot"); }
+// The build list: the boot scene (its PreLoading loads build index 1), the loading scene
+// (its Loading loads "Game") and the game. Scene files are read when their scene loads; a
+// missing one is an error line and an empty scene.
+void AddBuildScenes() {
+  Engine::SceneManager::AddSceneFileToBuild("Scenes/PreLoading");  // 0
+  Engine::SceneManager::AddSceneFileToBuild("Scenes/Loading");     // 1
+  Engine::SceneManager::AddSceneFileToBuild("Scenes/Game");        // 2
+}
 
 void PrintOutcome(std::ostream& out, const std::string& outcome) {
   out << "Core: " << outcome << "\n";
@@ -85,6 +99,19 @@ void PrintOutcome(std::ostream& out, const std::string& outcome) {
                           contract ? std::string(contract->Name()) : std::string(),
                           std::string(service->IsServiceInitialized ? "" : " [not started]"));
   }
+}
+
+// One line per level the bot finished, then the analytics events the game sent with it.
+void PrintLevel(std::ostream& out, const AutoplayBot::LevelResult& result, float timeLimitSeconds) {
+  std::string outcome = result.won ? "won" : "lost";
+  if (!result.won && result.playerKilled) outcome = "lost (the character was killed)";
+  if (!result.won && !result.playerKilled && !result.timedOut) outcome = "lost (out of bullets)";
+  if (result.timedOut) {
+    outcome = System::Format("lost (not ended within the time limit of {0} s on the virtual clock)", timeLimitSeconds);
+  }
+  out << System::Format("Level {0} \"{1}\": {2}, {3} shots, {4} coins, {5:F1} s\n", result.levelNumber, result.levelName,
+                        outcome, result.shots, result.coins, result.seconds);
+  for (const std::string& event : result.analytics) out << "  analytics " << event << "\n";
 }
 
 }  // namespace
@@ -128,21 +155,62 @@ int main(int argc, char** argv) {
   Velmarin::CoreLoadHooks::Register();
   GameLoadHooks::Register();
   Android::Java::RegisterVibratorClasses(Android::JavaClassRegistry::Instance());
-  Engine::SceneManager::AddToBuild("Boot", &BuildBootScene);
+  Android::Java::RegisterAdQualityClasses(Android::JavaClassRegistry::Instance());
+  GameProjectSettings::Apply();
+  AddBuildScenes();
   std::string outcome = "not started";
   Core::InitializationSucceeded.Add([&outcome] { outcome = "initialized"; });
   Core::InitializationFailed.Add([&outcome] { outcome = "failed"; });
 
-  // 3. Boot and frames.
+  // 3. Boot and frames (with --autoplay: until the bot has played its levels, within a cap).
+  std::optional<AutoplayBot> bot;
+  if (options->autoplay) {
+    Engine::Random::InitState(static_cast<std::int32_t>(options->seed));
+    AutoplayBot::Options botOptions;
+    botOptions.levels = options->levels;
+    botOptions.seed = options->seed;
+    bot.emplace(botOptions);
+    bot->LevelFinished.Add([limit = botOptions.levelTimeLimitSeconds](const AutoplayBot::LevelResult& result) {
+      PrintLevel(std::cout, result, limit);
+    });
+  }
   Engine::Player::Boot();
-  Engine::Player::RunFrames(options->frames);
+  std::int32_t framesRun = 0;
+  if (bot) {
+    bot->Start();
+    // Ten minutes of game time per level at most, unless --frames says otherwise.
+    const std::int64_t cap = options->framesGiven ? options->frames : static_cast<std::int64_t>(options->levels) * 36000;
+    while (!bot->Finished() && framesRun < cap) {
+      Engine::Player::RunFrames(60);
+      framesRun += 60;
+    }
+    const auto& results = bot->Results();
+    const auto won = std::count_if(results.begin(), results.end(), [](const auto& r) { return r.won; });
+    std::cout << System::Format("Autoplay: {0} of {1} levels won (seed {2})\n", static_cast<std::int32_t>(won),
+                                static_cast<std::int32_t>(results.size()), static_cast<std::int64_t>(options->seed));
+    if (!bot->Finished()) {
+      std::cout << System::Format("Autoplay: stopped after {0} frames with {1} of {2} levels played\n", framesRun,
+                                  static_cast<std::int32_t>(results.size()), options->levels);
+    }
+    bot->Stop();
+    // The bot's last press (next level, or the same one again) takes effect, so the next run
+    // starts where this one left off: the level loader saves the index as the level starts.
+    Engine::Player::RunFrames(150);
+    framesRun += 150;
+  } else {
+    Engine::Player::RunFrames(options->frames);
+    framesRun = options->frames;
+  }
   if (outcome == "not started" && Core::IsInitializing()) outcome = "still initializing";
 
   // 4. Outcome, quit.
-  std::cout << System::Format("Velmarin player: {0} frames, {1:F2} s on the virtual clock\n", options->frames,
+  std::cout << System::Format("Velmarin player: {0} frames, {1:F2} s on the virtual clock\n", framesRun,
                               Engine::Time::UnscaledTimeAsDouble());
   std::cout << "Persistent data: " << persistentData << "\n";
   PrintOutcome(std::cout, outcome);
+  const Engine::Scene active = Engine::SceneManager::GetActiveScene();
+  std::cout << System::Format("Active scene: {0} (build index {1})\n", active.IsValid() ? active.Name() : std::string("none"),
+                              active.BuildIndex());
   const bool started = Core::IsInitialized();
   Engine::Player::Quit();
   if (!Engine::PlayerPrefs::Save()) std::cerr << "player: the settings were not saved\n";

@@ -5,7 +5,8 @@
 namespace Velmarin::Player {
 
 std::string Usage() {
-  return "usage: player [--persistent-data DIR] [--content DIR] [--frames N] [--log-level info|warning|error|none]\n";
+  return "usage: player [--persistent-data DIR] [--content DIR] [--frames N] [--log-level info|warning|error|none]\n"
+         "              [--autoplay [--levels N] [--seed N]]\n";
 }
 
 std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& arguments, const std::filesystem::path& executableDirectory,
@@ -17,6 +18,10 @@ std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& argume
     const std::string& option = arguments[i];
     if (option == "--help" || option == "-h") {
       options.help = true;
+      continue;
+    }
+    if (option == "--autoplay") {
+      options.autoplay = true;
       continue;
     }
     if (i + 1 >= arguments.size()) {
@@ -36,6 +41,23 @@ std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& argume
         return std::nullopt;
       }
       options.frames = frames;
+      options.framesGiven = true;
+    } else if (option == "--levels") {
+      std::int32_t levels = 0;
+      const auto [end, code] = std::from_chars(value.data(), value.data() + value.size(), levels);
+      if (code != std::errc() || end != value.data() + value.size() || levels < 1) {
+        error = "--levels takes a number of levels (1 or more), not '" + value + "'";
+        return std::nullopt;
+      }
+      options.levels = levels;
+    } else if (option == "--seed") {
+      std::uint32_t seed = 0;
+      const auto [end, code] = std::from_chars(value.data(), value.data() + value.size(), seed);
+      if (code != std::errc() || end != value.data() + value.size()) {
+        error = "--seed takes a whole number from 0 to 4294967295, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.seed = seed;
     } else if (option == "--log-level") {
       if (value == "info") {
         options.logLevel = LogLevel::Info;

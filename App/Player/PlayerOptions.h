@@ -9,6 +9,12 @@
 // - `--frames N`: frames to run on the virtual clock (60 per second); default 600.
 // - `--log-level LEVEL`: the lowest kind of engine-console line echoed to standard error:
 //   "info", "warning" (default), "error" or "none".
+// - `--autoplay`: the autoplay bot plays levels through the scripted input (finger down,
+//   drag, release) and the player prints each level's outcome, shots, coins and analytics
+//   events; the run ends after `--levels N` levels (default 3), `--frames` is then only the
+//   upper bound of frames (default for autoplay: 60 per second for 10 minutes per level).
+// - `--levels N`: levels the bot plays (1 or more).
+// - `--seed N`: the seed of the engine's random generator and of the bot's own choices.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +33,11 @@ struct PlayerOptions {
   std::int32_t frames = 600;
   LogLevel logLevel = LogLevel::Warning;
   bool help = false;
+  // Set when --frames was given.
+  bool framesGiven = false;
+  bool autoplay = false;
+  std::int32_t levels = 3;
+  std::uint32_t seed = 12345;
 };
 
 // Parses the arguments after the program name; the text of the first problem in `error`.

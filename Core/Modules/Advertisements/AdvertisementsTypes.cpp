@@ -8,6 +8,7 @@
 #include "Core/Modules/Advertisements/Controllers/RewardedController.h"
 #include "Core/Modules/Advertisements/Selectors/SelectorTypes.h"
 #include "Core/Modules/Advertisements/Service/ServiceTypes.h"
+#include "Core/Modules/Advertisements/Banner/BannerTypes.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/AdState.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/Events/FullscreenAdHiddenEvent.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/Events/FullscreenAdShownEvent.h"
@@ -138,6 +139,8 @@ void RegisterTypes(System::TypeRegistrar& r) {
   // ---- The provider selectors and the advertisements service (Selectors/, Service/).
   Selectors::RegisterSelectorTypes(r);
   RegisterServiceTypes(r);
+  // ---- The banner controller (Banner/), after the controller definitions it derives from.
+  Banners::RegisterBannerTypes(r);
 }
 
 }  // namespace Velmarin::Advertisements

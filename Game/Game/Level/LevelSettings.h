@@ -1,13 +1,13 @@
 #pragma once
-// The difficulty record of one level, computed by the level loader and applied by the
-// level's referee, which announces it with ActionManager::OnLevelSettingsUpdated.
-//
-// The record as the hub and the holders need it; the loader and the referee give it its
-// values.
+// The difficulty record of one level, computed by the level loader (LevelLoader::
+// CalculatedSettings: health growing with the level index, then the purchased upgrades) and
+// applied by the level's referee, which announces it with ActionManager::OnLevelSettingsUpdated.
+// The player, the enemies and the props scale themselves from it.
 
 #include <cstdint>
 
 #include "Platform/Engine/Vector2.h"
+#include "Platform/Runtime/FieldList.h"
 
 struct LevelSettings {
   // Multiplier of enemy health for this level.
@@ -20,4 +20,14 @@ struct LevelSettings {
   std::int32_t bulletsRicochetCount = 0;
   // Damage range of a player bullet: minimum in x, maximum in y.
   Engine::Vector2 bulletDamage;
+
+  bool operator==(const LevelSettings&) const = default;
+
+  static void VisitFields(System::FieldList<LevelSettings>& f) {
+    f.Public("enemyHp", &LevelSettings::enemyHp);
+    f.Public("breakableHp", &LevelSettings::breakableHp);
+    f.Public("bulletCount", &LevelSettings::bulletCount);
+    f.Public("bulletsRicochetCount", &LevelSettings::bulletsRicochetCount);
+    f.Public("bulletDamage", &LevelSettings::bulletDamage);
+  }
 };

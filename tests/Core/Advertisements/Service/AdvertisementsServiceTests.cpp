@@ -18,6 +18,8 @@
 #include "Core/Modules/Advertisements/Selectors/FirstReadySelector.h"
 #include "Core/Modules/Advertisements/Service/AdvertisementsConfigNode.h"
 #include "Core/Modules/Advertisements/Service/AdvertisementsService.h"
+#include "Core/Modules/Advertisements/Service/ServiceTypes.h"
+#include "Core/Modules/Advertisements/Selectors/SelectorTypes.h"
 #include "Core/Modules/EngineToolkit/EngineToolkitTypes.h"
 #include "Core/Modules/Foundation/Application.h"
 #include "Core/Modules/Foundation/Diagnostics/Exceptions.h"
@@ -205,6 +207,15 @@ void RegisterRoadProviders(System::TypeRegistrar& r) {
 
 // ---- Fixture: a fresh engine, dispatcher, configuration and locator over a test registry
 
+// The advertisements module without its banner controller: these tests bring their own banner
+// controller (or none) and count the controllers the service makes.
+void RegisterAdvertisementsWithoutBanner(System::TypeRegistrar& r) {
+  RegisterContractTypes(r);
+  RegisterControllerTypes(r);
+  Selectors::RegisterSelectorTypes(r);
+  RegisterServiceTypes(r);
+}
+
 class AdvertisementsServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -248,7 +259,7 @@ class AdvertisementsServiceTest : public ::testing::Test {
         {ServicesFacade::FoundationModuleName, &ServicesFacade::RegisterServiceModelTypes},
         {"Velmarin.EngineToolkit", &EngineToolkit::RegisterTypes},
         {ServicesFacade::ModuleName, &ServicesFacade::RegisterTypes},
-        {Advertisements::ModuleName, &Advertisements::RegisterTypes},
+        {Advertisements::ModuleName, &RegisterAdvertisementsWithoutBanner},
     };
     modules_.insert(modules_.end(), extra.begin(), extra.end());
     auto registry = std::make_unique<System::TypeRegistry>(modules_);

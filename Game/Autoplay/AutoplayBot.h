@@ -1,0 +1,132 @@
+#pragma once
+// The autoplay bot of the headless player: it plays the running game as a player would,
+// through the engine's scripted input only (a finger goes down, drags back, lifts), and
+// keeps a record of every level it played.
+//
+//   AutoplayBot bot({.levels = 8, .seed = 7});
+//   bot.LevelFinished.Add([](const AutoplayBot::LevelResult& r) { Print(r); });
+//   bot.Start();                                   // after Engine::Player::Boot()
+//   while (!bot.Finished()) Engine::Player::RunFrames(60);
+//
+// Each frame (a PostFrame hook) it looks at the running level:
+// - when nothing is in flight, no input is queued, the character has bullets and the level
+//   has been quiet for `settleSeconds`, it plans a shot: it traces candidate headings from
+//   the muzzle through the level's colliders with the bullets' rules (plain walls and the
+//   level bounds stop, reflective walls, weights and solid props reflect, every reflection
+//   and damaging hit spends one ricochet) and takes the heading whose path hurts the most
+//   active enemies (the ones closest to the character first; explosives and lightning
+//   crates next to them count too; when no path reaches an enemy it waits up to
+//   `patienceSeconds` for moving enemies to come into reach); it then drags
+//   from the middle of the screen opposite to that heading, as the aiming control expects;
+// - when the level is won (the character walked out) or lost, it waits `endPauseSeconds`
+//   and presses on as the end screens' buttons do: the next level after a win, the same
+//   level again after a loss;
+// - a level that has not ended after `levelTimeLimitSeconds` on the unscaled clock (the
+//   virtual clock in the headless player, which also runs while the game is frozen at time
+//   scale 0) is recorded as lost, with `timedOut` set, and restarted, so a level that can
+//   never end cannot hang the run.
+// The run is over after `levels` levels. The seed drives the bot's own choices (ties and
+// shots when nothing is in reach); the caller seeds the engine's random generator.
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Game/Game/EventSubscriptions.h"
+#include "Platform/Engine/Ref.h"
+#include "Platform/Engine/Vector2.h"
+#include "Platform/Engine/Vector3.h"
+#include "Platform/Runtime/Event.h"
+
+class LevelBehaviour;
+class PlayerController;
+
+class AutoplayBot {
+ public:
+  struct Options {
+    std::int32_t levels = 3;
+    std::uint32_t seed = 1;
+    float levelTimeLimitSeconds = 180.0f;
+    float settleSeconds = 0.75f;
+    float endPauseSeconds = 1.0f;
+    // How long to wait, when no path reaches an enemy, before shooting anyway.
+    float patienceSeconds = 4.0f;
+    // Length of the pull-back drag, in screen pixels.
+    float dragPixels = 160.0f;
+  };
+
+  struct LevelResult {
+    std::int32_t levelNumber = 0;
+    std::string levelName;
+    bool won = false;
+    // The level did not end within the time limit (counted as lost).
+    bool timedOut = false;
+    // The character was killed during the level.
+    bool playerKilled = false;
+    std::int32_t shots = 0;
+    // Coins the wallet gained with this level.
+    std::int32_t coins = 0;
+    // Unscaled time the level took.
+    double seconds = 0.0;
+    // The analytics events the game sent during the level, as the SDK sent them.
+    std::vector<std::string> analytics;
+  };
+
+  // One candidate shot.
+  struct ShotPlan {
+    // Degrees about the vertical axis; 0 along +z, 90 along +x.
+    float yaw = 0.0f;
+    float score = 0.0f;
+  };
+
+  explicit AutoplayBot(Options options);
+  ~AutoplayBot();
+  AutoplayBot(const AutoplayBot&) = delete;
+  AutoplayBot& operator=(const AutoplayBot&) = delete;
+
+  // Starts watching the game (a frame hook) and listening to the hub.
+  void Start();
+  void Stop();
+  bool Finished() const { return static_cast<std::int32_t>(results_.size()) >= options_.levels; }
+  const std::vector<LevelResult>& Results() const { return results_; }
+
+  // Raised when a level's record is complete.
+  System::Event<const LevelResult&> LevelFinished;
+
+  // The best heading from the character's muzzle in the running level (none without a
+  // character). Exposed for tests.
+  static std::optional<ShotPlan> PlanShot(const LevelBehaviour& level, const PlayerController& player,
+                                          std::int32_t ricochets);
+  // The screen drag (from, to) that aims a character at `yaw` under the main camera.
+  static std::pair<Engine::Vector2, Engine::Vector2> DragForYaw(float yaw, float dragPixels);
+  // How a bullet's path along a heading scores (exposed for tests).
+  static float ScoreHeading(Engine::Vector3 origin, Engine::Vector3 heading, std::int32_t ricochets);
+
+ private:
+  enum class Phase { WaitingForLevel, Playing, Ended, Restarting };
+
+  void OnFrame();
+  void BeginLevel(LevelBehaviour& level);
+  void FinishLevel(bool won, bool timedOut);
+  void TryShoot(LevelBehaviour& level, PlayerController& player);
+  void OnLevelEnded(LevelBehaviour* level, bool won);
+
+  Options options_;
+  std::mt19937 random_;
+  EventSubscriptions subscriptions_;
+  std::uint64_t frameHook_ = 0;
+
+  Phase phase_ = Phase::WaitingForLevel;
+  Engine::Ref<LevelBehaviour> level_;
+  LevelBehaviour* lastLevel_ = nullptr;
+  LevelResult current_;
+  double levelStartTime_ = 0.0;
+  double quietSince_ = 0.0;
+  double endedAt_ = 0.0;
+  std::int32_t moneyAtStart_ = 0;
+  std::size_t analyticsAtStart_ = 0;
+  std::optional<bool> outcome_;
+  std::vector<LevelResult> results_;
+};

@@ -1,0 +1,63 @@
+// The player's command line: the autoplay options and their errors.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "App/Player/PlayerOptions.h"
+
+namespace {
+
+using Velmarin::Player::ParseOptions;
+
+std::optional<Velmarin::Player::PlayerOptions> Parse(const std::vector<std::string>& arguments, std::string& error) {
+  return ParseOptions(arguments, "/opt/player", error);
+}
+
+TEST(PlayerOptionsTest, AutoplayIsOffByDefaultAndTakesLevelsAndSeed) {
+  std::string error;
+  const auto plain = Parse({}, error);
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->autoplay);
+  EXPECT_FALSE(plain->framesGiven);
+  EXPECT_EQ(plain->frames, 600);
+
+  const auto options = Parse({"--autoplay", "--levels", "8", "--seed", "4294967295", "--persistent-data", "/tmp/x"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_TRUE(options->autoplay);
+  EXPECT_EQ(options->levels, 8);
+  EXPECT_EQ(options->seed, 4294967295u);
+  EXPECT_EQ(options->persistentData->string(), "/tmp/x");
+  EXPECT_FALSE(options->framesGiven);
+
+  const auto capped = Parse({"--frames", "120", "--autoplay"}, error);
+  ASSERT_TRUE(capped) << error;
+  EXPECT_TRUE(capped->autoplay);
+  EXPECT_TRUE(capped->framesGiven);
+  EXPECT_EQ(capped->frames, 120);
+}
+
+TEST(PlayerOptionsTest, BadAutoplayValuesAreRefusedWithTheirText) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--autoplay", "--levels", "0"}, "--levels takes a number of levels (1 or more), not '0'"},
+      {{"--levels", "three"}, "--levels takes a number of levels (1 or more), not 'three'"},
+      {{"--levels", "-2"}, "--levels takes a number of levels (1 or more), not '-2'"},
+      {{"--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295, not '-1'"},
+      {{"--seed", "4294967296"}, "--seed takes a whole number from 0 to 4294967295, not '4294967296'"},
+      {{"--seed", "7x"}, "--seed takes a whole number from 0 to 4294967295, not '7x'"},
+      {{"--autoplay", "--levels"}, "missing value for --levels"},
+      {{"--autoplay", "yes"}, "unknown argument yes"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Parse(c.arguments, error)) << c.arguments.back();
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#pragma once
+// Test doubles of the consent, attribution and advertisements contracts, registered as core
+// services, and a fixture that starts a core with the doubles a test asks for, the
+// mediation module's types, the simulated mediation SDK and the simulated Java classes.
+//
+// - `ConsentDouble`: answers from `ConsentScript()` (the advertising-identifier status, the
+//   stored status per service id, whether Legal was asked) and raises its events on demand.
+// - `AttributionDouble`: an asynchronous service whose start the test may hold
+//   (`Behaviour("AttributionDouble").deferStart`), so that it is present but not started.
+// - `AdsDouble`: carries the AdImpression event.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Core/Modules/ServicesFacade/Interfaces/Advertisements/IAdvertisementsService.h"
+#include "Core/Modules/ServicesFacade/Interfaces/Attribution/IAttributionService.h"
+#include "Core/Modules/ServicesFacade/Interfaces/Privacy/IConsentService.h"
+#include "Platform/Sdks/LevelPlay/LevelPlaySimulation.h"
+#include "tests/Core/ServicesFacade/CoreTestSupport.h"
+
+namespace Velmarin::Tests::LevelPlay {
+
+using Privacy::ConsentStatus;
+using Privacy::ConsentType;
+
+struct ConsentAnswers {
+  ConsentStatus advertisingIdentifier = ConsentStatus::Unknown;
+  std::map<std::string, ConsentStatus> services;
+  bool askedLegal = false;
+  bool askedAdvertisingIdentifier = false;
+};
+ConsentAnswers& ConsentScript();
+
+class ConsentDouble : public TestService<Privacy::IConsentService> {
+ public:
+  System::Event<ConsentType>& ConsentChanged() override { return consentChanged_; }
+  System::Event<ConsentType, std::optional<std::string>, ConsentStatus>& ConsentStatusChanged() override {
+    return statusChanged_;
+  }
+  System::Event<std::string>& AskForConsentFailed() override { return askFailed_; }
+  std::vector<Privacy::Consent> GetConsents(ConsentType type) const override;
+  ConsentStatus GetConsentStatus(const std::string& serviceId) const override;
+  bool DidAskForConsent(ConsentType type) const override;
+  void AskForConsentAsync(ConsentType, TaskCallback<Privacy::ConsentViewResult>) override {}
+  void OpenConsentManagementAsync(TaskCallback<Privacy::ConsentViewResult>) override {}
+
+ private:
+  System::Event<ConsentType> consentChanged_;
+  System::Event<ConsentType, std::optional<std::string>, ConsentStatus> statusChanged_;
+  System::Event<std::string> askFailed_;
+};
+
+class AttributionDouble : public TestAsyncService<Attribution::IAttributionService> {
+ public:
+  static constexpr const char* DeviceId = "device-42";
+
+  System::Event<const OrderedMap<System::Boxed>&>& ConversionDataReceived() override { return conversion_; }
+  System::Event<std::string>& ConversionDataFailed() override { return failed_; }
+  System::Event<>& AttributionProviderStarted() override { return providerStarted_; }
+  Attribution::ConversionStatus ConversionDataStatus() const override { return Attribution::ConversionStatus::Unspecified; }
+  bool IsAttributionProviderStarted() const override { return providerStartedFlag_; }
+  std::string UniqueDeviceId() const override { return DeviceId; }
+  OrderedMap<System::Boxed> ConversionData() const override { return {}; }
+  void StartAttributionProvider() override {
+    providerStartedFlag_ = true;
+    providerStarted_.Invoke();
+  }
+  void SetCustomUserId(const std::string&) override {}
+  void SendEvent(const std::string&) override {}
+  void SendEvent(const std::string&, const OrderedMap<std::string>&) override {}
+  void TrackPurchase(double, const std::string&, const std::string&) override {}
+  void LogAdRevenue(const std::string&, Attribution::AdRevenueMediation, double, const std::string&,
+                    const OrderedMap<std::string>&) override {}
+  void SetAdditionalData(const OrderedMap<std::string>&) override {}
+
+ private:
+  System::Event<const OrderedMap<System::Boxed>&> conversion_;
+  System::Event<std::string> failed_;
+  System::Event<> providerStarted_;
+  bool providerStartedFlag_ = false;
+};
+
+class AdsDouble : public TestService<Advertisements::IAdvertisementsService> {
+ public:
+  System::Event<std::shared_ptr<Advertisements::IAdImpressionInfo>>& AdImpression() override { return impression_; }
+  System::Event<bool>& FullscreenAdShown() override { return fullscreen_; }
+
+ protected:
+  std::shared_ptr<Advertisements::IAdUnitControllerBase> FindAdUnitController(const System::Type&) override {
+    return nullptr;
+  }
+
+ private:
+  System::Event<std::shared_ptr<Advertisements::IAdImpressionInfo>> impression_;
+  System::Event<bool> fullscreen_;
+};
+
+// Which doubles the next core start has.
+struct CoreSetup {
+  bool consent = true;
+  bool attribution = true;
+  // The attribution double is present but its start is held (not initialized).
+  bool attributionHeld = false;
+  bool ads = true;
+  // The real user journey services (they require the attribution service).
+  bool userJourney = false;
+  // The real advertisements service with its controllers (instead of AdsDouble).
+  bool realAds = false;
+};
+
+class LevelPlayTest : public CoreTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts a core with the doubles of `setup` and the "LevelPlayConfigNode" given as JSON
+  // (the members of the node, without braces).
+  void StartCore(const CoreSetup& setup, const std::string& levelPlayNodeMembers = "");
+
+  static std::shared_ptr<ConsentDouble> Consent();
+  static std::shared_ptr<AttributionDouble> Attribution();
+  static std::shared_ptr<AdsDouble> Ads();
+
+  // The SDK's calls, as "name(arg,arg)".
+  static std::vector<std::string> SdkCalls();
+  static void ClearSdkCalls() { LevelPlaySDK::LevelPlaySimulation::ClearCalls(); }
+  // Runs frames for this much unscaled time.
+  static void RunFor(double seconds);
+};
+
+}  // namespace Velmarin::Tests::LevelPlay
