@@ -14,6 +14,7 @@
 #include "Game/Game/Money/MoneyInstance.h"
 #include "Game/Managers/GameAnalyticsManager.h"
 #include "Platform/Engine/Debug.h"
+#include "Platform/Engine/Object.h"
 #include "Platform/Engine/Time.h"
 #include "Platform/Engine/Tweening/DOTween.h"
 #include "Platform/Engine/YieldInstructions.h"
@@ -159,9 +160,19 @@ void LevelBehaviour::OnBulletDestroy(BulletController* bullet) {
   RemoveFirst(bulletsOnLevel, Engine::Ref<BulletController>(bullet));
   if (!bullet || bullet->bulletType != BulletType::Player) return;
   if (!bulletsOnLevel.empty()) return;
+  if (HasUnannouncedBullet(bullet)) return;
   const PlayerController* levelPlayer = player.Get();
   if (!levelPlayer || levelPlayer->bulletCount != 0) return;
   if (GetActiveEnemiesCount() > 0) LevelFailed();
+}
+
+bool LevelBehaviour::HasUnannouncedBullet(const BulletController* going) {
+  // The copies a multiplier makes of a bullet join the scene at once but announce themselves
+  // only at their first frame, after the split bullet is gone: they are still in flight.
+  for (const BulletController* other : Engine::Object::FindObjectsOfType<BulletController>()) {
+    if (other != going && !other->IsDestroyed()) return true;
+  }
+  return false;
 }
 
 std::int32_t LevelBehaviour::GetActiveEnemiesCount() const {

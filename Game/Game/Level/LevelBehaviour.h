@@ -15,7 +15,7 @@
 // - won: `OnMovingFinished` (the player reached the exit) or `OnToWinScreenPressed`;
 // - lost: 1 s of game time after `OnPlayerDead`, `OnRewardedPopupTimeExpired`, or the last
 //   player bullet gone with no bullet in flight, the player out of ammo and an active enemy
-//   left.
+//   left. Copies a multiplier has just made count as in flight before their first frame.
 // A level ends once: the first of `LevelWinned` / `LevelFailed` decides it, later calls of
 // either are ignored (a level failed cannot be won afterwards, nor banked, reported or
 // paced twice). A restart builds a new referee, which may end again.
@@ -132,6 +132,8 @@ class LevelBehaviour : public Engine::ScriptBehaviour {
   void OnPlayerDead();
   void OnBreakableBreak(Breakable* breakable);
   void OnRewardedAmmoPressed();
+  // Whether a bullet other than `going` is in the scene without being announced yet.
+  static bool HasUnannouncedBullet(const BulletController* going);
 
   Engine::Routine OnPlayerDeadRoutine();
   Engine::Routine GoToNextLevelRoutine();
