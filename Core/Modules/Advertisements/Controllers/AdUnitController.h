@@ -181,7 +181,11 @@ void AdUnitController<T>::Prepare(PrepareCallback prepareCallback, const std::st
 template <class T>
 void AdUnitController<T>::Show(const std::string& placement) {
   this->currentPlacement_ = placement;
-  if (this->isCurrentlyShowing_) {
+  // Showing, or asked to show and not yet on screen (the provider reports WillShow until the
+  // network opens the ad, usually a frame or more later).
+  const bool showRunning = this->isCurrentlyShowing_ ||
+                           (this->currentProvider_ && this->currentProvider_->State() == AdState::WillShow);
+  if (showRunning) {
     // A new selection now would stop the controller from hearing the end of the ad on
     // screen (and so from answering its callbacks). The running show answers this request.
     Log::InfoFormat("[{0}:{1}:Show] Show was called while showing, the running show answers it", Base::Tag,
