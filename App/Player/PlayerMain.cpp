@@ -20,6 +20,7 @@
 
 #include "App/Player/PlayerOptions.h"
 #include "Core/ProgramModules.h"
+#include "Game/AdsReport.h"
 #include "Game/Autoplay/AutoplayBot.h"
 #include "Game/GameLoadHooks.h"
 #include "Game/GameProjectSettings.h"
@@ -109,8 +110,9 @@ void PrintLevel(std::ostream& out, const AutoplayBot::LevelResult& result, float
   if (result.timedOut) {
     outcome = System::Format("lost (not ended within the time limit of {0} s on the virtual clock)", timeLimitSeconds);
   }
-  out << System::Format("Level {0} \"{1}\": {2}, {3} shots, {4} coins, {5:F1} s\n", result.levelNumber, result.levelName,
-                        outcome, result.shots, result.coins, result.seconds);
+  out << System::Format("Level {0} \"{1}\": {2}, {3} shots, {4} coins, {5:F1} s, offers: {6} shown, {7} taken\n",
+                        result.levelNumber, result.levelName, outcome, result.shots, result.coins, result.seconds,
+                        result.offersShown, result.offersTaken);
   for (const std::string& event : result.analytics) out << "  analytics " << event << "\n";
 }
 
@@ -164,11 +166,15 @@ int main(int argc, char** argv) {
 
   // 3. Boot and frames (with --autoplay: until the bot has played its levels, within a cap).
   std::optional<AutoplayBot> bot;
+  // What the ads earned during the autoplay run (connects once the core has started).
+  AdsReport ads;
   if (options->autoplay) {
+    ads.Attach();
     Engine::Random::InitState(static_cast<std::int32_t>(options->seed));
     AutoplayBot::Options botOptions;
     botOptions.levels = options->levels;
     botOptions.seed = options->seed;
+    botOptions.acceptOffers = !options->declineOffers;
     bot.emplace(botOptions);
     bot->LevelFinished.Add([limit = botOptions.levelTimeLimitSeconds](const AutoplayBot::LevelResult& result) {
       PrintLevel(std::cout, result, limit);
@@ -188,6 +194,7 @@ int main(int argc, char** argv) {
     const auto won = std::count_if(results.begin(), results.end(), [](const auto& r) { return r.won; });
     std::cout << System::Format("Autoplay: {0} of {1} levels won (seed {2})\n", static_cast<std::int32_t>(won),
                                 static_cast<std::int32_t>(results.size()), static_cast<std::int64_t>(options->seed));
+    for (const std::string& line : ads.SummaryLines()) std::cout << line << "\n";
     if (!bot->Finished()) {
       std::cout << System::Format("Autoplay: stopped after {0} frames with {1} of {2} levels played\n", framesRun,
                                   static_cast<std::int32_t>(results.size()), options->levels);

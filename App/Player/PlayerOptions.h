@@ -15,6 +15,8 @@
 //   upper bound of frames (default for autoplay: 60 per second for 10 minutes per level).
 // - `--levels N`: levels the bot plays (1 or more).
 // - `--seed N`: the seed of the engine's random generator and of the bot's own choices.
+// - `--decline-offers`: the bot leaves the last-bullet rewarded offer alone (by default it
+//   taps the offer's button, as a player accepting it does).
 
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +40,7 @@ struct PlayerOptions {
   bool autoplay = false;
   std::int32_t levels = 3;
   std::uint32_t seed = 12345;
+  bool declineOffers = false;
 };
 
 // Parses the arguments after the program name; the text of the first problem in `error`.

@@ -17,6 +17,8 @@
 #include "Game/Game/Level/LevelObjects/Explosion.h"
 #include "Game/Game/Level/LevelObjects/LightningBox.h"
 #include "Game/Game/Money/MoneyInstance.h"
+#include "Game/Game/UI/RewardedPopupBehaviour.h"
+#include "Game/UiKit/Multitool/MultitoolButton.h"
 #include "Platform/Engine/Debug.h"
 #include "Platform/Engine/GameObject.h"
 #include "Platform/Engine/Input/Input.h"
@@ -27,6 +29,7 @@
 #include "Platform/Engine/Rendering/Camera.h"
 #include "Platform/Engine/Time.h"
 #include "Platform/Engine/Transform.h"
+#include "Platform/Engine/UI/RectTransform.h"
 #include "Platform/Runtime/Format.h"
 #include "Platform/Sdks/GameAnalytics/GameAnalyticsSimulation.h"
 
@@ -99,6 +102,10 @@ void AutoplayBot::Start() {
   subscriptions_.Add(ActionManager::OnPlayerDead, this, 4, [this] {
     if (phase_ == Phase::Playing) current_.playerKilled = true;
   });
+  subscriptions_.Add(ActionManager::OnRewardedAmmoPressed, this, 5, [this] {
+    if (phase_ == Phase::Playing) ++current_.offersTaken;
+  });
+  subscriptions_.Add(ActionManager::OnAmmoPickup, this, 6, [this] { tappedAt_.reset(); });
   subscriptions_.Add(ActionManager::OnLevelWinned, this, 2, [this](LevelBehaviour* level) { OnLevelEnded(level, true); });
   subscriptions_.Add(ActionManager::OnLevelFailed, this, 3, [this](LevelBehaviour* level) { OnLevelEnded(level, false); });
   frameHook_ = Engine::Player::AddFrameHook(Engine::FrameStage::PostFrame, [this] { OnFrame(); });
@@ -130,6 +137,9 @@ void AutoplayBot::BeginLevel(LevelBehaviour& level) {
   levelStartTime_ = Engine::Time::UnscaledTimeAsDouble();
   quietSince_ = Engine::Time::ScaledTimeAsDouble();
   moneyAtStart_ = MoneyInstance::money;
+  offerOpen_ = false;
+  offerTapped_ = false;
+  tappedAt_.reset();
   phase_ = Phase::Playing;
 }
 
@@ -209,9 +219,51 @@ void AutoplayBot::OnFrame() {
     if (ActionManager::OnRestartLevelPressed.HasHandlers()) ActionManager::OnRestartLevelPressed();
     return;
   }
+  if (HandleOffer(clock)) return;
   PlayerController* player = level->player.Get();
   if (!player) player = CurrentLevelInstance::player.Get();
   if (player) TryShoot(*level, *player);
+}
+
+bool AutoplayBot::HandleOffer(double clock) {
+  if (!popup_) popup_ = Engine::Object::FindObjectOfType<RewardedPopupBehaviour>();
+  const RewardedPopupBehaviour* popup = popup_.Get();
+  const bool open = popup != nullptr && popup->IsWindowOpen();
+  if (open && !offerOpen_) {
+    ++current_.offersShown;
+    offerTapped_ = false;
+  }
+  offerOpen_ = open;
+  if (tappedAt_) {
+    // The ad is on its way: a player waits for the bullets before shooting again.
+    if (clock - *tappedAt_ < options_.offerWaitSeconds) return true;
+    tappedAt_.reset();
+  }
+  if (!open || !options_.acceptOffers || offerTapped_) return false;
+  // The finger must be free: a drag still queued or a touch still down plays out first.
+  if (!Engine::InputScript::IsIdle() || Engine::Input::TouchCount() > 0) return true;
+  const std::optional<Engine::Vector2> point = OfferButtonPoint(*popup);
+  if (!point) return false;
+  Engine::Debug::Log(System::Format("Autoplay: taking the last-bullet offer, tap at ({0:F0}, {1:F0})", point->x, point->y));
+  Engine::InputScript::Press(0, *point);
+  Engine::InputScript::Release(0);
+  offerTapped_ = true;
+  tappedAt_ = clock;
+  return true;
+}
+
+std::optional<Engine::Vector2> AutoplayBot::OfferButtonPoint(const RewardedPopupBehaviour& popup) {
+  const Engine::GameObject* window = popup.windowObject.Get();
+  if (window == nullptr || !window->ActiveInHierarchy()) return std::nullopt;
+  for (const Multitool::MultitoolButton* button : window->GetComponentsInChildren<Multitool::MultitoolButton>()) {
+    if (button->buttonType != Multitool::ButtonTypes::RewardedAmmo) continue;
+    const Engine::UI::RectTransform* rect = button->GetComponent<Engine::UI::RectTransform>();
+    if (rect == nullptr) continue;
+    // Overlay canvases place their elements in screen pixels.
+    const auto corners = rect->GetWorldCorners();
+    return Engine::Vector2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+  }
+  return std::nullopt;
 }
 
 void AutoplayBot::TryShoot(LevelBehaviour& level, PlayerController& player) {

@@ -18,6 +18,11 @@
 //   crates next to them count too; when no path reaches an enemy it waits up to
 //   `patienceSeconds` for moving enemies to come into reach); it then drags
 //   from the middle of the screen opposite to that heading, as the aiming control expects;
+// - when the last-bullet offer (`RewardedPopupBehaviour`) is open and `acceptOffers` is set,
+//   it takes it as a player does: a finger tap (down, then up) at the middle of the offer's
+//   "+3 AMMO" button, through the scripted input and the event system; after the tap it
+//   shoots no more until the reward comes (OnAmmoPickup) or `offerWaitSeconds` of unscaled
+//   time have passed. With `acceptOffers` off it leaves the offer alone and plays on;
 // - when the level is won (the character walked out) or lost, it waits `endPauseSeconds`
 //   and presses on as the end screens' buttons do: the next level after a win, the same
 //   level again after a loss;
@@ -42,6 +47,7 @@
 
 class LevelBehaviour;
 class PlayerController;
+class RewardedPopupBehaviour;
 
 class AutoplayBot {
  public:
@@ -55,6 +61,10 @@ class AutoplayBot {
     float patienceSeconds = 4.0f;
     // Length of the pull-back drag, in screen pixels.
     float dragPixels = 160.0f;
+    // Whether the bot taps the last-bullet offer's button while the offer is open.
+    bool acceptOffers = true;
+    // After the tap, how long (unscaled) the bot waits for the reward before shooting again.
+    float offerWaitSeconds = 15.0f;
   };
 
   struct LevelResult {
@@ -70,6 +80,10 @@ class AutoplayBot {
     std::int32_t coins = 0;
     // Unscaled time the level took.
     double seconds = 0.0;
+    // Times the last-bullet offer opened during the level, and times the bot's tap on its
+    // button reached the game (OnRewardedAmmoPressed).
+    std::int32_t offersShown = 0;
+    std::int32_t offersTaken = 0;
     // The analytics events the game sent during the level, as the SDK sent them.
     std::vector<std::string> analytics;
   };
@@ -91,6 +105,8 @@ class AutoplayBot {
   void Stop();
   bool Finished() const { return static_cast<std::int32_t>(results_.size()) >= options_.levels; }
   const std::vector<LevelResult>& Results() const { return results_; }
+  // The record of the level being played so far.
+  const LevelResult& Current() const { return current_; }
 
   // Raised when a level's record is complete.
   System::Event<const LevelResult&> LevelFinished;
@@ -101,6 +117,9 @@ class AutoplayBot {
                                           std::int32_t ricochets);
   // The screen drag (from, to) that aims a character at `yaw` under the main camera.
   static std::pair<Engine::Vector2, Engine::Vector2> DragForYaw(float yaw, float dragPixels);
+  // The screen point (the middle) of the open last-bullet offer's reward button; none when
+  // the offer is closed or has no such button. Exposed for tests.
+  static std::optional<Engine::Vector2> OfferButtonPoint(const RewardedPopupBehaviour& popup);
   // How a bullet's path along a heading scores (exposed for tests).
   static float ScoreHeading(Engine::Vector3 origin, Engine::Vector3 heading, std::int32_t ricochets);
 
@@ -112,6 +131,8 @@ class AutoplayBot {
   void FinishLevel(bool won, bool timedOut);
   void TryShoot(LevelBehaviour& level, PlayerController& player);
   void OnLevelEnded(LevelBehaviour* level, bool won);
+  // Watches the offer (counts its openings) and taps it; true while the bot should not shoot.
+  bool HandleOffer(double clock);
 
   Options options_;
   std::mt19937 random_;
@@ -128,5 +149,9 @@ class AutoplayBot {
   std::int32_t moneyAtStart_ = 0;
   std::size_t analyticsAtStart_ = 0;
   std::optional<bool> outcome_;
+  Engine::Ref<RewardedPopupBehaviour> popup_;
+  bool offerOpen_ = false;
+  bool offerTapped_ = false;
+  std::optional<double> tappedAt_;
   std::vector<LevelResult> results_;
 };

@@ -38,6 +38,17 @@ TEST(PlayerOptionsTest, AutoplayIsOffByDefaultAndTakesLevelsAndSeed) {
   EXPECT_EQ(capped->frames, 120);
 }
 
+TEST(PlayerOptionsTest, TheBotTakesTheOffersUnlessToldToDeclineThem) {
+  std::string error;
+  const auto taking = Parse({"--autoplay"}, error);
+  ASSERT_TRUE(taking) << error;
+  EXPECT_FALSE(taking->declineOffers);
+  const auto declining = Parse({"--autoplay", "--decline-offers", "--levels", "2"}, error);
+  ASSERT_TRUE(declining) << error;
+  EXPECT_TRUE(declining->declineOffers);
+  EXPECT_EQ(declining->levels, 2);
+}
+
 TEST(PlayerOptionsTest, BadAutoplayValuesAreRefusedWithTheirText) {
   struct Case {
     std::vector<std::string> arguments;
