@@ -1,6 +1,7 @@
 #include "Platform/Engine/Application.h"
 
 #include <mutex>
+#include <utility>
 
 #include "Platform/Runtime/Exception.h"
 
@@ -38,7 +39,16 @@ std::string Read(const std::string ApplicationState::*field, const char* propert
   return s.*field;
 }
 
-void Write(std::string ApplicationState::*field, std::string value) {
+// A field under the state's lock, from any thread.
+template <class T>
+T Get(T ApplicationState::*field) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.*field;
+}
+
+template <class T>
+void Write(T ApplicationState::*field, T value) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   s.*field = std::move(value);
@@ -69,51 +79,17 @@ std::string Application::StreamingAssetsPath() {
   return s.dataPath + "/StreamingAssets";
 }
 void Application::SetStreamingAssetsPath(std::optional<std::string> path) {
-  auto& s = State();
-  std::lock_guard lock(s.mutex);
-  s.streamingAssetsPath = std::move(path);
+  Write(&ApplicationState::streamingAssetsPath, std::move(path));
 }
 
-bool Application::IsBatchMode() {
-  auto& s = State();
-  std::lock_guard lock(s.mutex);
-  return s.batchMode;
-}
-void Application::SetIsBatchMode(bool batchMode) {
-  auto& s = State();
-  std::lock_guard lock(s.mutex);
-  s.batchMode = batchMode;
-}
-bool Application::IsPlaying() {
-  auto& s = State();
-  std::lock_guard lock(s.mutex);
-  return s.isPlaying;
-}
-void Application::SetIsPlaying(bool playing) {
-  auto& s = State();
-  std::lock_guard lock(s.mutex);
-  s.isPlaying = playing;
-}
-std::int32_t Application::TargetFrameRate() {
-  auto& s = State();
-  std::lock_guard lock(s.mutex);
-  return s.targetFrameRate;
-}
-void Application::SetTargetFrameRate(std::int32_t frameRate) {
-  auto& s = State();
-  std::lock_guard lock(s.mutex);
-  s.targetFrameRate = frameRate;
-}
-RuntimePlatform Application::Platform() {
-  auto& s = State();
-  std::lock_guard lock(s.mutex);
-  return s.platform;
-}
-void Application::SetPlatform(RuntimePlatform platform) {
-  auto& s = State();
-  std::lock_guard lock(s.mutex);
-  s.platform = platform;
-}
+bool Application::IsBatchMode() { return Get(&ApplicationState::batchMode); }
+void Application::SetIsBatchMode(bool batchMode) { Write(&ApplicationState::batchMode, batchMode); }
+bool Application::IsPlaying() { return Get(&ApplicationState::isPlaying); }
+void Application::SetIsPlaying(bool playing) { Write(&ApplicationState::isPlaying, playing); }
+std::int32_t Application::TargetFrameRate() { return Get(&ApplicationState::targetFrameRate); }
+void Application::SetTargetFrameRate(std::int32_t frameRate) { Write(&ApplicationState::targetFrameRate, frameRate); }
+RuntimePlatform Application::Platform() { return Get(&ApplicationState::platform); }
+void Application::SetPlatform(RuntimePlatform platform) { Write(&ApplicationState::platform, platform); }
 
 void Application::UseRootDirectory(const std::filesystem::path& root) {
   const auto package = root / "app" / "base.apk";

@@ -35,10 +35,7 @@ class GameAnalyticsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    GameAnalyticsSimulation::Reset();
-    auto settings = GameAnalyticsSimulation::Settings();
-    settings.writeEventsFile = false;
-    GameAnalyticsSimulation::SetSettings(settings);
+    GameTesting::ResetGameAnalytics();
   }
   void TearDown() override {
     GameAnalyticsSimulation::Reset();

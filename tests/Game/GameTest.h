@@ -1,6 +1,8 @@
 #pragma once
 // A fresh engine and fresh game statics per test: no hub handlers, holders at their start
-// values, the console captured.
+// values, the console captured. The pieces most game fixtures add on top: the content
+// registry of the engine and the game, the project's tags and layers, and the analytics
+// simulation keeping its events in memory.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +10,13 @@
 #include "Game/Game/CurrentLevelInstance.h"
 #include "Game/Game/GameInstance.h"
 #include "Game/Game/Money/MoneyInstance.h"
+#include "Game/GameModule.h"
+#include "Game/GameProjectSettings.h"
+#include "Platform/Engine/Content.h"
+#include "Platform/Engine/EngineTypes.h"
 #include "Platform/Engine/Player.h"
+#include "Platform/Runtime/TypeRegistry.h"
+#include "Platform/Sdks/GameAnalytics/GameAnalyticsSimulation.h"
 #include "tests/Support/LogCapture.h"
 
 namespace GameTesting {
@@ -23,6 +31,25 @@ inline void ResetGameStatics() {
   MoneyInstance::levelMoney = 0;
 }
 
+// The types the content files name: the runtime's, the engine's and the game's.
+inline const System::TypeRegistry& GameRegistry() {
+  static const System::ModuleDefinition modules[] = {
+      {"mscorlib", &System::RegisterBuiltInTypes},
+      {Engine::ModuleName, &Engine::RegisterTypes},
+      {GameModule::ModuleName, &GameModule::RegisterTypes},
+  };
+  static const System::TypeRegistry registry(modules);
+  return registry;
+}
+
+// A fresh analytics simulation that writes no events file.
+inline void ResetGameAnalytics() {
+  GameAnalyticsSDK::GameAnalyticsSimulation::Reset();
+  auto settings = GameAnalyticsSDK::GameAnalyticsSimulation::Settings();
+  settings.writeEventsFile = false;
+  GameAnalyticsSDK::GameAnalyticsSimulation::SetSettings(settings);
+}
+
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -33,6 +60,11 @@ class GameTest : public ::testing::Test {
     Engine::Player::Reset();
     ResetGameStatics();
   }
+
+  // The content loader creates the engine's and the game's types.
+  static void UseGameContent() { Engine::Content::UseRegistry(&GameRegistry()); }
+  // The project's tags and layer names, which the shipped content uses.
+  static void UseProjectTags() { GameProjectSettings::Apply(); }
 
   Velmarin::Testing::LogCapture log;
 };

@@ -154,7 +154,7 @@ TEST_F(AssetFileDownloadTest, ACancelledDownloadFailsWith401) {
   server_.Put("/big", std::string(1000, 'b'), "image/png");
   auto request = Start("/held/big", "Temp/big_1");
   request->CancelDownload();
-  server_.Release();
+  server_.ReleaseStalls();
   ASSERT_TRUE(WaitDone());
   EXPECT_EQ(outcome, (std::vector<std::string>{"failed"}));
   EXPECT_EQ(request->StatusCode(), AssetsRequestStatusCode::WebRequestCanceled);

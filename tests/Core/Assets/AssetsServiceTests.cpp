@@ -283,7 +283,7 @@ TEST_F(AssetsServiceTest, ACancelledLoadEndsOnceAndLeavesNothing) {
   EXPECT_EQ(finished, 1);
 
   // The download layer reports the cancellation later; the request does not end again.
-  server_.Release();
+  server_.ReleaseStalls();
   ASSERT_TRUE(RunUntil([&] { return !assets->IsDownloadingResource("slow"); }));
   RunUntil([] { return false; }, 50ms);
   EXPECT_EQ(finished, 1);

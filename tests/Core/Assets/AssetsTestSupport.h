@@ -39,7 +39,7 @@
 #include "Platform/Engine/PlayerPrefs.h"
 #include "Platform/Engine/Resources.h"
 #include "Platform/Runtime/TypeRegistry.h"
-#include "tests/Core/Assets/AssetsHttpServer.h"
+#include "tests/Core/Web/LocalHttpServer.h"
 #include "tests/Support/LogCapture.h"
 #include "tests/Support/TempDirectory.h"
 
@@ -84,7 +84,7 @@ class AssetsTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    server_.Release();
+    server_.ReleaseStalls();
     if (Core::IsInitialized()) Core::Deinitialize();
     // Downloads still running report before the dispatcher and engine go away.
     RunUntil([] { return false; }, 200ms);
@@ -166,7 +166,7 @@ class AssetsTest : public ::testing::Test {
 
   TempDirectory temp_;
   LogCapture log_;
-  AssetsHttpServer server_;
+  LocalHttpServer server_;
   std::unique_ptr<System::TypeRegistry> registry_;
 };
 

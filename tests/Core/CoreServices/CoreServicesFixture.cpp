@@ -5,20 +5,11 @@
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
 #include "Core/Modules/CoreServices/CoreServicesTypes.h"
 #include "Core/Modules/EngineToolkit/EngineToolkitTypes.h"
-#include "Core/Modules/Foundation/Application.h"
-#include "Core/Modules/Foundation/Diagnostics/Exceptions.h"
 #include "Core/Modules/Foundation/Services/Initialization/RequiredServicesAttribute.h"
-#include "Core/Modules/Foundation/Utility/ReflectionUtility.h"
-#include "Core/Modules/Foundation/Utility/ThreadUtility.h"
 #include "Core/Modules/Logger/LoggerTypes.h"
 #include "Core/Modules/LoggerConfigurator/LoggerConfiguratorTypes.h"
-#include "Core/Modules/ServicesFacade/Config/ConfigTools.h"
 #include "Core/Modules/ServicesFacadeCore/Registration/ServicesFacadeTypes.h"
 #include "Platform/Engine/Application.h"
-#include "Platform/Engine/EngineTimers.h"
-#include "Platform/Engine/Player.h"
-#include "Platform/Engine/PlayerPrefs.h"
-#include "Platform/Engine/Resources.h"
 #include "Platform/Runtime/Boxed.h"
 #include "Platform/Runtime/Format.h"
 
@@ -128,35 +119,15 @@ const System::ModuleDefinition Modules[] = {
 }  // namespace
 
 void CoreServicesTest::SetUp() {
-  ::Engine::Player::Reset();
-  ::Engine::EngineTimers::Install();
+  core_.SetUp();
   ::Engine::Application::SetIsPlaying(true);
-  Utility::ThreadUtility::ResetForTests();
-  Utility::ThreadUtility::SetMainThreadId();
-  directory_ = std::make_unique<Velmarin::Testing::TempDirectory>();
-  ::Engine::Application::SetPersistentDataPath(directory_->Path().string());
-  Velmarin::Engine::Application::SetPersistentDataPath(directory_->Path().string());
-  ::Engine::PlayerPrefs::Close();
-  ::Engine::Resources::UnregisterAll();
-  ::Engine::Resources::RegisterText("Core/config", ConfigText(""));
-  Config::ConfigTools::ResetConfigCache();
-  Core::ResetForTests();
-  registry_ = std::make_unique<System::TypeRegistry>(Modules);
-  Utility::ReflectionUtility::UseRegistry(*registry_);
+  Velmarin::Testing::UseConfig(ConfigText(""));
+  core_.UseRegistry(Modules);
 }
 
 void CoreServicesTest::TearDown() {
-  Core::ResetForTests();
-  Config::ConfigTools::ResetConfigCache();
-  Exceptions::Deinitialize();
+  core_.TearDown();
   ::Engine::Application::SetIsPlaying(true);
-  ::Engine::Resources::UnregisterAll();
-  ::Engine::EngineTimers::Uninstall();
-  ::Engine::Player::Reset();
-  Utility::ThreadUtility::ResetForTests();
-  Utility::ReflectionUtility::UseProgramRegistry();
-  registry_.reset();
-  directory_.reset();
 }
 
 std::string CoreServicesTest::ConfigText(const std::string& slots, const std::string& nodes, bool throwExceptions) {
@@ -166,19 +137,13 @@ std::string CoreServicesTest::ConfigText(const std::string& slots, const std::st
 }
 
 void CoreServicesTest::StartCore(const std::string& slots, const std::string& nodes, bool throwExceptions) {
-  ::Engine::Resources::RegisterText("Core/config", ConfigText(slots, nodes, throwExceptions));
-  Config::ConfigTools::ResetConfigCache();
+  Velmarin::Testing::UseConfig(ConfigText(slots, nodes, throwExceptions));
   bool result = false;
   Core::Initialize([&](bool r) { result = r; });
   ASSERT_TRUE(result) << ::testing::PrintToString(Errors());
   log.Clear();
 }
 
-Lines CoreServicesTest::Warnings() const {
-  Lines warnings = log.Messages(::Engine::LogType::Warning);
-  std::erase_if(warnings,
-                [](const std::string& line) { return line.starts_with("The build has no configuration digest"); });
-  return warnings;
-}
+
 
 }  // namespace Velmarin::Tests

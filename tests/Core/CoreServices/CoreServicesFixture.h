@@ -22,7 +22,7 @@
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
 #include "Platform/Runtime/TypeRegistry.h"
 #include "tests/Support/LogCapture.h"
-#include "tests/Support/TempDirectory.h"
+#include "tests/Support/CoreEnvironment.h"
 
 namespace Velmarin::Tests {
 
@@ -222,14 +222,13 @@ class CoreServicesTest : public ::testing::Test {
   }
 
   Lines Infos() const { return log.Messages(::Engine::LogType::Log); }
-  Lines Warnings() const;
+  Lines Warnings() const { return Velmarin::Testing::WarningsBesidesDigest(log); }
   Lines Errors() const { return log.Messages(::Engine::LogType::Error); }
 
   Velmarin::Testing::LogCapture log;
 
  private:
-  std::unique_ptr<System::TypeRegistry> registry_;
-  std::unique_ptr<Velmarin::Testing::TempDirectory> directory_;
+  Velmarin::Testing::CoreEnvironment core_;
 };
 
 }  // namespace Velmarin::Tests

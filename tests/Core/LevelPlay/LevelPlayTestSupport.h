@@ -21,6 +21,7 @@
 #include "Core/Modules/ServicesFacade/Interfaces/Attribution/IAttributionService.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Privacy/IConsentService.h"
 #include "Platform/Sdks/LevelPlay/LevelPlaySimulation.h"
+#include "tests/Core/ServicesFacade/AttributionServiceStub.h"
 #include "tests/Core/ServicesFacade/CoreTestSupport.h"
 
 namespace Velmarin::Tests::LevelPlay {
@@ -55,33 +56,18 @@ class ConsentDouble : public TestService<Privacy::IConsentService> {
   System::Event<std::string> askFailed_;
 };
 
-class AttributionDouble : public TestAsyncService<Attribution::IAttributionService> {
+class AttributionDouble : public AttributionServiceStub<TestAsyncService<Attribution::IAttributionService>> {
  public:
   static constexpr const char* DeviceId = "device-42";
 
-  System::Event<const OrderedMap<System::Boxed>&>& ConversionDataReceived() override { return conversion_; }
-  System::Event<std::string>& ConversionDataFailed() override { return failed_; }
-  System::Event<>& AttributionProviderStarted() override { return providerStarted_; }
-  Attribution::ConversionStatus ConversionDataStatus() const override { return Attribution::ConversionStatus::Unspecified; }
   bool IsAttributionProviderStarted() const override { return providerStartedFlag_; }
   std::string UniqueDeviceId() const override { return DeviceId; }
-  OrderedMap<System::Boxed> ConversionData() const override { return {}; }
   void StartAttributionProvider() override {
     providerStartedFlag_ = true;
-    providerStarted_.Invoke();
+    AttributionProviderStarted().Invoke();
   }
-  void SetCustomUserId(const std::string&) override {}
-  void SendEvent(const std::string&) override {}
-  void SendEvent(const std::string&, const OrderedMap<std::string>&) override {}
-  void TrackPurchase(double, const std::string&, const std::string&) override {}
-  void LogAdRevenue(const std::string&, Attribution::AdRevenueMediation, double, const std::string&,
-                    const OrderedMap<std::string>&) override {}
-  void SetAdditionalData(const OrderedMap<std::string>&) override {}
 
  private:
-  System::Event<const OrderedMap<System::Boxed>&> conversion_;
-  System::Event<std::string> failed_;
-  System::Event<> providerStarted_;
   bool providerStartedFlag_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include "Platform/Android/Java/AdQualityClasses.h"
 #include "Platform/Android/Java/VibratorClasses.h"
 #include "Platform/Android/JavaClassRegistry.h"
+#include "tests/Core/ServicesFacade/AttributionServiceStub.h"
 #include "tests/Core/ServicesFacade/CoreTestSupport.h"
 
 namespace Velmarin::Tests::UserJourney {
@@ -30,28 +31,11 @@ std::string& DeviceId() {
   return id;
 }
 
-class AttributionStub : public TestService<Attribution::IAttributionService> {
+class AttributionStub : public AttributionServiceStub<TestService<Attribution::IAttributionService>> {
  public:
-  System::Event<const OrderedMap<System::Boxed>&>& ConversionDataReceived() override { return conversion_; }
-  System::Event<std::string>& ConversionDataFailed() override { return failed_; }
-  System::Event<>& AttributionProviderStarted() override { return started_; }
-  Attribution::ConversionStatus ConversionDataStatus() const override { return Attribution::ConversionStatus::Unspecified; }
   bool IsAttributionProviderStarted() const override { return true; }
   std::string UniqueDeviceId() const override { return DeviceId(); }
-  OrderedMap<System::Boxed> ConversionData() const override { return {}; }
   void StartAttributionProvider() override {}
-  void SetCustomUserId(const std::string&) override {}
-  void SendEvent(const std::string&) override {}
-  void SendEvent(const std::string&, const OrderedMap<std::string>&) override {}
-  void TrackPurchase(double, const std::string&, const std::string&) override {}
-  void LogAdRevenue(const std::string&, Attribution::AdRevenueMediation, double, const std::string&,
-                    const OrderedMap<std::string>&) override {}
-  void SetAdditionalData(const OrderedMap<std::string>&) override {}
-
- private:
-  System::Event<const OrderedMap<System::Boxed>&> conversion_;
-  System::Event<std::string> failed_;
-  System::Event<> started_;
 };
 
 void RegisterAttribution(System::TypeRegistrar& r) {

@@ -38,7 +38,7 @@
 #include "Platform/Runtime/TypeRegistry.h"
 #include "tests/Core/QvsdkSelector/QvsdkTestSupport.h"
 #include "tests/Support/LogCapture.h"
-#include "tests/Support/TempDirectory.h"
+#include "tests/Support/CoreEnvironment.h"
 
 namespace Velmarin::Advertisements::QvsdkTesting {
 
@@ -102,77 +102,40 @@ void RegisterCoreTestTypes(System::TypeRegistrar& r) {
   r.Class<CrossPromoBanner>("Velmarin.Tests.Qvsdk.CrossPromoBanner")
       .Base<StateEventBase>()
       .Implements<IAdUnitProvider<IBannerAdResult>, ICrossPromoProvider>();
-  r.Class<MediationProvider>("Velmarin.Tests.Qvsdk.MediationProvider")
-      .Base<StateEventBase>()
-      .Implements<IAdUnitProvider<IRewardedAdResult>, IPlacementCap>();
-  r.Class<CrossPromoProvider>("Velmarin.Tests.Qvsdk.CrossPromoProvider")
-      .Base<StateEventBase>()
-      .Implements<IAdUnitProvider<IRewardedAdResult>, ICrossPromoProvider>();
+  RegisterRewardedProviders(r);
   r.Class<StartedRemoteConfig>("Velmarin.Tests.Qvsdk.StartedRemoteConfig")
       .Base<CoreService>()
       .Implements<Firebase::IFirebaseRemoteConfigService>()
       .With<RequiredServicesAttribute>();
 }
 
-constexpr System::ModuleDefinition Modules[] = {
-    {"mscorlib", &System::RegisterBuiltInTypes},
-    {ServicesFacade::FoundationModuleName, &ServicesFacade::RegisterServiceModelTypes},
-    {"Velmarin.EngineToolkit", &EngineToolkit::RegisterTypes},
-    {ServicesFacade::ModuleName, &ServicesFacade::RegisterTypes},
-    {Advertisements::ModuleName, &RegisterAdvertisementsWithBanner},
-    {Selectors::QvsdkModuleName, &Selectors::RegisterQvsdkSelectorTypes},
-    {"Velmarin.Tests.Qvsdk", &RegisterCoreTestTypes},
-};
-
 }  // namespace
 
 class QvsdkCoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::Engine::Player::Reset();
-    ::Engine::EngineTimers::Install();
-    Utility::ThreadUtility::ResetForTests();
-    Utility::ThreadUtility::SetMainThreadId();
-    ::Engine::Player::AddFrameHook(::Engine::FrameStage::PostFrame, [] { Utility::ThreadUtility::InvokeAwaitingCallbacks(); });
-    directory_ = std::make_unique<Velmarin::Testing::TempDirectory>();
-    ::Engine::Application::SetPersistentDataPath(directory_->Path().string());
-    Velmarin::Engine::Application::SetPersistentDataPath(directory_->Path().string());
-    ::Engine::PlayerPrefs::Close();
-    ::Engine::Resources::UnregisterAll();
-    Core::ResetForTests();
-    registry_ = std::make_unique<System::TypeRegistry>(Modules);
-    Utility::ReflectionUtility::UseRegistry(*registry_);
+    core_.SetUp(Velmarin::Testing::EngineEnvironment::Dispatcher::PumpedEachFrame);
+    core_.UseRegistry(Velmarin::Testing::SdkModules({
+        {Advertisements::ModuleName, &RegisterAdvertisementsWithBanner},
+        {Selectors::QvsdkModuleName, &Selectors::RegisterQvsdkSelectorTypes},
+        {"Velmarin.Tests.Qvsdk", &RegisterCoreTestTypes},
+    }));
     Journal().clear();
     StartedRemoteConfig::answer = {};
   }
   void TearDown() override {
     ::Engine::Player::RunFor(30.0);
-    Core::ResetForTests();
+    core_.TearDown();
     AdUnitControllerHost::Install({});
-    Config::ConfigTools::ResetConfigCache();
-    Exceptions::Deinitialize();
-    ::Engine::Resources::UnregisterAll();
-    ::Engine::EngineTimers::Uninstall();
-    ::Engine::Player::Reset();
-    Utility::ThreadUtility::ResetForTests();
-    Utility::ReflectionUtility::UseProgramRegistry();
-    registry_.reset();
-    directory_.reset();
     Journal().clear();
   }
 
   static void UseConfig(std::string_view nodes) {
-    std::string json = R"({"servicesFacade":{"initializeCoreAutomatically":false})";
-    if (!nodes.empty()) json += "," + std::string(nodes);
-    json += "}";
-    ::Engine::Resources::RegisterText("Core/config", json);
-    Config::ConfigTools::ResetConfigCache();
+    Velmarin::Testing::UseConfig(Velmarin::Testing::ConfigWithNodes(nodes));
   }
 
   std::shared_ptr<AdvertisementsService> StartCore() {
-    bool succeeded = false;
-    Core::Initialize([&](bool result) { succeeded = result; });
-    EXPECT_TRUE(succeeded) << "the core did not start";
+    Velmarin::Testing::StartCoreOrFail();
     return Core::GetService<AdvertisementsService>();
   }
 
@@ -185,8 +148,7 @@ class QvsdkCoreTest : public ::testing::Test {
   Velmarin::Testing::LogCapture log_;
 
  private:
-  std::unique_ptr<System::TypeRegistry> registry_;
-  std::unique_ptr<Velmarin::Testing::TempDirectory> directory_;
+  Velmarin::Testing::CoreEnvironment core_;
 };
 
 TEST_F(QvsdkCoreTest, TheServiceMakesTheDefaultSelectorOverTheConfiguredNodeWithRemoteValues) {

@@ -13,21 +13,6 @@
 
 namespace Velmarin::Advertisements::QvsdkTesting {
 
-std::vector<std::string>& Journal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
-
-void Record(std::string entry) { Journal().push_back(std::move(entry)); }
-
-std::vector<std::string> JournalWith(const std::string& part) {
-  std::vector<std::string> found;
-  for (const auto& entry : Journal()) {
-    if (entry.find(part) != std::string::npos) found.push_back(entry);
-  }
-  return found;
-}
-
 void TestProvider::Prepare(const std::string& placement) {
   Record(name_ + ".Prepare(" + placement + ")");
   switch (script) {
@@ -58,44 +43,35 @@ void TestProvider::Prepare(const std::string& placement) {
   }
 }
 
-namespace {
-
-void RegisterTestTypes(System::TypeRegistrar& r) {
+void RegisterRewardedProviders(System::TypeRegistrar& r) {
   r.Class<MediationProvider>("Velmarin.Tests.Qvsdk.MediationProvider")
       .Base<StateEventBase>()
       .Implements<IAdUnitProvider<IRewardedAdResult>, IPlacementCap>();
   r.Class<CrossPromoProvider>("Velmarin.Tests.Qvsdk.CrossPromoProvider")
       .Base<StateEventBase>()
       .Implements<IAdUnitProvider<IRewardedAdResult>, ICrossPromoProvider>();
+}
+
+namespace {
+
+void RegisterTestTypes(System::TypeRegistrar& r) {
+  RegisterRewardedProviders(r);
   r.Class<OtherMediationProvider>("Velmarin.Tests.Qvsdk.OtherMediationProvider")
       .Base<StateEventBase>()
       .Implements<IAdUnitProvider<IRewardedAdResult>>();
 }
 
-constexpr System::ModuleDefinition Modules[] = {
-    {"mscorlib", &System::RegisterBuiltInTypes},
-    {ServicesFacade::FoundationModuleName, &ServicesFacade::RegisterServiceModelTypes},
-    {"Velmarin.EngineToolkit", &EngineToolkit::RegisterTypes},
-    {ServicesFacade::ModuleName, &ServicesFacade::RegisterTypes},
-    {Advertisements::ModuleName, &Advertisements::RegisterTypes},
-    {Selectors::QvsdkModuleName, &Selectors::RegisterQvsdkSelectorTypes},
-    {"Velmarin.Tests.Qvsdk", &RegisterTestTypes},
-};
-
 }  // namespace
 
 void QvsdkTest::SetUp() {
-  ::Engine::Player::Reset();
-  ::Engine::Time::UseVirtualClock(1.0 / 20.0);
-  ::Engine::EngineTimers::Install();
-  Utility::ThreadUtility::ResetForTests();
-  Utility::ThreadUtility::SetMainThreadId();
-  ::Engine::Player::AddFrameHook(::Engine::FrameStage::PostFrame, [] { Utility::ThreadUtility::InvokeAwaitingCallbacks(); });
-  registry_ = std::make_unique<System::TypeRegistry>(Modules);
-  for (const System::Module& module : registry_->Modules()) {
-    ASSERT_TRUE(module.LoadError().empty()) << module.Name() << ": " << module.LoadError();
-  }
-  Utility::ReflectionUtility::UseRegistry(*registry_);
+  engine_.SetUp(Velmarin::Testing::EngineEnvironment::Dispatcher::PumpedEachFrame, 1.0 / 20.0);
+  engine_.UseRegistry(Velmarin::Testing::SdkModules({
+                          {Advertisements::ModuleName, &Advertisements::RegisterTypes},
+                          {Selectors::QvsdkModuleName, &Selectors::RegisterQvsdkSelectorTypes},
+                          {"Velmarin.Tests.Qvsdk", &RegisterTestTypes},
+                      }),
+                      /*checkLoaded=*/true);
+  if (HasFatalFailure()) return;
   Journal().clear();
   host_ = std::make_shared<SettingsHost>();
   AdUnitControllerHost::Install(host_);
@@ -112,11 +88,7 @@ void QvsdkTest::TearDown() {
   RunFor(30.0);
   AdUnitControllerHost::Install({});
   host_.reset();
-  ::Engine::EngineTimers::Uninstall();
-  ::Engine::Player::Reset();
-  Utility::ThreadUtility::ResetForTests();
-  Utility::ReflectionUtility::UseProgramRegistry();
-  registry_.reset();
+  engine_.TearDown();
   Journal().clear();
 }
 

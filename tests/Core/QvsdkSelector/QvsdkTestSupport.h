@@ -30,15 +30,19 @@
 #include "Core/Plenwarter/QvsdkSelector/QvsdkSelector.h"
 #include "Core/Plenwarter/QvsdkSelector/QvsdkSelectorConfigNode.h"
 #include "Platform/Runtime/Tasks/Task.h"
+#include "Platform/Runtime/TypeRegistrar.h"
 #include "Platform/Runtime/TypeRegistry.h"
+#include "tests/Support/CoreEnvironment.h"
+#include "tests/Support/Journal.h"
 #include "tests/Support/LogCapture.h"
+#include "tests/Support/RemoteConfigDouble.h"
 
 namespace Velmarin::Advertisements::QvsdkTesting {
 
-std::vector<std::string>& Journal();
-void Record(std::string entry);
+using Velmarin::Testing::Journal;
+using Velmarin::Testing::Record;
 // The journal entries that contain `part`, in order.
-std::vector<std::string> JournalWith(const std::string& part);
+using Velmarin::Testing::JournalWith;
 
 enum class Script {
   ReadyAtOnce,  // Ready inside Prepare
@@ -97,53 +101,7 @@ class OtherMediationProvider : public TestProvider {
   OtherMediationProvider() : TestProvider("other") {}
 };
 
-class RemoteConfigDouble : public CoreService, public virtual Firebase::IFirebaseRemoteConfigService {
- public:
-  System::Event<>& FirebaseRemoteConfigInitializedSuccessful() override { return initialized_; }
-  System::Event<const RemoteValues&>& RemoteConfigLoadingSucceeded() override { return loaded_; }
-  System::Event<>& RemoteConfigLoadingFailed() override { return loadingFailed_; }
-  System::Event<const RemoteValues&, const std::vector<std::string>&>& RemoteConfigUpdated() override { return updated_; }
-  bool IsRemoteConfigInitialized() const override { return remoteInitialized; }
-  bool IsRemoteConfigLoaded() const override { return false; }
-  bool IsFetching() const override { return static_cast<bool>(success_); }
-  RemoteValues RemoteConfig() const override { return {}; }
-  void FetchRemoteConfig() override {}
-  void FetchRemoteConfig(std::function<void(const RemoteValues&)> success, std::function<void()> fail) override {
-    ++fetches;
-    success_ = std::move(success);
-    fail_ = std::move(fail);
-  }
-  void FetchRemoteConfigAsync(TaskCallback<RemoteValues>) override {}
-
-  void ReportInitialized() {
-    remoteInitialized = true;
-    initialized_.Invoke();
-  }
-  void Answer(const RemoteValues& values) {
-    fail_ = nullptr;
-    if (auto success = std::exchange(success_, nullptr)) success(values);
-  }
-  void FailFetch() {
-    success_ = nullptr;
-    if (auto fail = std::exchange(fail_, nullptr)) fail();
-  }
-  std::size_t InitializedListeners() const { return initialized_.Count(); }
-
-  bool remoteInitialized = false;
-  int fetches = 0;
-
- protected:
-  void Initialize() override {}
-  void Deinitialize() override {}
-
- private:
-  System::Event<> initialized_;
-  System::Event<const RemoteValues&> loaded_;
-  System::Event<> loadingFailed_;
-  System::Event<const RemoteValues&, const std::vector<std::string>&> updated_;
-  std::function<void(const RemoteValues&)> success_;
-  std::function<void()> fail_;
-};
+using Velmarin::Testing::RemoteConfigDouble;
 
 // The ads layer's settings the preparations read (PrepareAsync's time-out).
 class SettingsHost : public virtual IAdUnitControllerHost {
@@ -157,6 +115,9 @@ class SettingsHost : public virtual IAdUnitControllerHost {
   void RaiseFullscreenAdShownEvent() override {}
   void RaiseFullscreenAdHiddenEvent() override {}
 };
+
+// Registers MediationProvider and CrossPromoProvider, in that order.
+void RegisterRewardedProviders(System::TypeRegistrar& r);
 
 using RewardedSelector = Selectors::QvsdkSelector<IRewardedAdResult>;
 using Provider = RewardedSelector::Provider;
@@ -192,8 +153,10 @@ class QvsdkTest : public ::testing::Test {
   bool remoteAvailable_ = true;
   std::shared_ptr<MediationProvider> mediation_;
   std::shared_ptr<CrossPromoProvider> crossPromo_;
-  std::unique_ptr<System::TypeRegistry> registry_;
   Velmarin::Testing::LogCapture log_;
+
+ private:
+  Velmarin::Testing::EngineEnvironment engine_;
 };
 
 }  // namespace Velmarin::Advertisements::QvsdkTesting

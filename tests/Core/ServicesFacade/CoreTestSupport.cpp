@@ -2,19 +2,7 @@
 
 #include <utility>
 
-#include "Core/Modules/EngineToolkit/EngineToolkitTypes.h"
-#include "Core/Modules/Foundation/Application.h"
-#include "Core/Modules/Foundation/Diagnostics/Exceptions.h"
-#include "Core/Modules/Foundation/Utility/ReflectionUtility.h"
-#include "Core/Modules/Foundation/Utility/ThreadUtility.h"
-#include "Core/Modules/ServicesFacade/Config/ConfigTools.h"
 #include "Core/Modules/ServicesFacadeCore/Initialization/FirebaseRemoteConfigHandler.h"
-#include "Core/Modules/ServicesFacadeCore/Registration/ServicesFacadeTypes.h"
-#include "Platform/Engine/Application.h"
-#include "Platform/Engine/EngineTimers.h"
-#include "Platform/Engine/Player.h"
-#include "Platform/Engine/PlayerPrefs.h"
-#include "Platform/Engine/Resources.h"
 
 namespace Velmarin::Tests {
 
@@ -39,19 +27,6 @@ std::string NameOf(const System::Object& service) { return std::string(service.G
 constexpr std::string_view DefaultConfig = R"({"servicesFacade":{"initializeCoreAutomatically":false}})";
 
 }  // namespace
-
-std::vector<std::string>& Journal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
-
-std::vector<std::string> JournalOf(std::string_view prefix) {
-  std::vector<std::string> entries;
-  for (const std::string& entry : Journal()) {
-    if (entry.starts_with(prefix)) entries.push_back(entry.substr(prefix.size()));
-  }
-  return entries;
-}
 
 ServiceBehaviour& Behaviour(const std::string& shortName) { return Records()[shortName].behaviour; }
 
@@ -123,68 +98,29 @@ void KeepStop(const System::Object& service, std::function<void()> report) {
 
 }  // namespace Detail
 
-std::vector<System::ModuleDefinition> SdkModules() {
-  return {
-      {"mscorlib", &System::RegisterBuiltInTypes},
-      {ServicesFacade::FoundationModuleName, &ServicesFacade::RegisterServiceModelTypes},
-      {"Velmarin.EngineToolkit", &EngineToolkit::RegisterTypes},
-      {ServicesFacade::ModuleName, &ServicesFacade::RegisterTypes},
-  };
-}
+std::vector<System::ModuleDefinition> SdkModules() { return Velmarin::Testing::SdkModules(); }
 
 void CoreTest::SetUp() {
-  ::Engine::Player::Reset();
-  ::Engine::EngineTimers::Install();
-  Utility::ThreadUtility::ResetForTests();
-  Utility::ThreadUtility::SetMainThreadId();
-  directory_ = std::make_unique<Velmarin::Testing::TempDirectory>();
-  ::Engine::Application::SetPersistentDataPath(directory_->Path().string());
-  Velmarin::Engine::Application::SetPersistentDataPath(directory_->Path().string());
-  ::Engine::PlayerPrefs::Close();
-  ::Engine::Resources::UnregisterAll();
-  ::Engine::Resources::RegisterText("Core/config", DefaultConfig);
-  Config::ConfigTools::ResetConfigCache();
+  core_.SetUp();
+  UseConfig(DefaultConfig);
   Firebase::FirebaseRemoteConfigHandler::SetBackendsLookup(nullptr);
-  Core::ResetForTests();
   ResetTestServices();
-  modules_ = SdkModules();
-  registry_ = std::make_unique<System::TypeRegistry>(modules_);
-  Utility::ReflectionUtility::UseRegistry(*registry_);
+  core_.UseRegistry(Velmarin::Testing::SdkModules());
 }
 
 void CoreTest::TearDown() {
-  Core::ResetForTests();
-  Config::ConfigTools::ResetConfigCache();
-  Exceptions::Deinitialize();
+  core_.TearDown();
   Firebase::FirebaseRemoteConfigHandler::SetBackendsLookup(nullptr);
-  ::Engine::Resources::UnregisterAll();
-  ::Engine::EngineTimers::Uninstall();
-  ::Engine::Player::Reset();
-  Utility::ThreadUtility::ResetForTests();
-  Utility::ReflectionUtility::UseProgramRegistry();
-  registry_.reset();
   ResetTestServices();
-  directory_.reset();
 }
 
 void CoreTest::UseModules(std::initializer_list<System::ModuleDefinition> modules) {
-  modules_ = SdkModules();
-  modules_.insert(modules_.end(), modules.begin(), modules.end());
-  auto registry = std::make_unique<System::TypeRegistry>(modules_);
-  Utility::ReflectionUtility::UseRegistry(*registry);
-  registry_ = std::move(registry);
+  core_.UseRegistry(Velmarin::Testing::SdkModules(modules));
 }
 
-void CoreTest::UseConfig(std::string_view json) {
-  ::Engine::Resources::RegisterText("Core/config", json);
-  Config::ConfigTools::ResetConfigCache();
-}
+void CoreTest::UseConfig(std::string_view json) { Velmarin::Testing::UseConfig(json); }
 
-std::vector<std::string> CoreTest::Warnings() const {
-  std::vector<std::string> warnings = log.Messages(::Engine::LogType::Warning);
-  std::erase_if(warnings, [](const std::string& line) { return line.starts_with("The build has no configuration digest"); });
-  return warnings;
-}
+
 
 void CoreTest::JournalCoreEvents() {
   Core::WillInitialize.Add([] { Journal().push_back("Core.WillInitialize"); });

@@ -23,16 +23,17 @@
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
 #include "Platform/Runtime/TypeRegistrar.h"
 #include "Platform/Runtime/TypeRegistry.h"
+#include "tests/Support/CoreEnvironment.h"
+#include "tests/Support/FrameHostStub.h"
+#include "tests/Support/Journal.h"
 #include "tests/Support/LogCapture.h"
-#include "tests/Support/TempDirectory.h"
 
 namespace Velmarin::Tests {
 
 // ---- Journal and behaviours
 
-std::vector<std::string>& Journal();
-// The journal entries that start with `prefix` ("start "), without it.
-std::vector<std::string> JournalOf(std::string_view prefix);
+using Velmarin::Testing::Journal;
+using Velmarin::Testing::JournalOf;
 
 struct ServiceBehaviour {
   // Asynchronous services report false; synchronous ones count as not started afterwards.
@@ -138,25 +139,7 @@ class TestAsyncService : public AsyncCoreService, public virtual Contracts... {
 };
 
 // A frame host double (the real slot contract): records nothing but its start and stop.
-class FrameHostDouble : public TestService<Engine::IBehaviourHostService> {
- public:
-  System::Event<>& Update() override { return update_; }
-  System::Event<>& LateUpdate() override { return update_; }
-  System::Event<bool>& ApplicationPause() override { return flag_; }
-  System::Event<bool>& ApplicationFocus() override { return flag_; }
-  System::Event<>& ApplicationQuit() override { return update_; }
-  System::Event<>& Disable() override { return update_; }
-  InvokeHandle InvokeAfterRealtime(std::function<void()>, float) override { return 0; }
-  InvokeHandle InvokeAfter(std::function<void()>, float) override { return 0; }
-  void CancelInvokeAfter(InvokeHandle) override {}
-  RoutineHandle StartRoutine(Routine) override { return {}; }
-  RoutineHandle StartRoutine(Routine, std::function<void(Routine)>) override { return {}; }
-  void StopRoutine(Routine) override {}
-
- private:
-  System::Event<> update_;
-  System::Event<bool> flag_;
-};
+class FrameHostDouble : public Velmarin::Testing::FrameHostStub<TestService<Engine::IBehaviourHostService>> {};
 
 // ---- Fixture
 
@@ -182,15 +165,13 @@ class CoreTest : public ::testing::Test {
   // The engine console's lines (Log writes there) of one type.
   std::vector<std::string> Errors() const { return log.Messages(::Engine::LogType::Error); }
   // Without the build's configuration digest, which test registries do not carry.
-  std::vector<std::string> Warnings() const;
+  std::vector<std::string> Warnings() const { return Velmarin::Testing::WarningsBesidesDigest(log); }
   std::vector<std::string> Infos() const { return log.Messages(::Engine::LogType::Log); }
 
   Velmarin::Testing::LogCapture log;
 
  private:
-  std::unique_ptr<System::TypeRegistry> registry_;
-  std::vector<System::ModuleDefinition> modules_;
-  std::unique_ptr<Velmarin::Testing::TempDirectory> directory_;
+  Velmarin::Testing::CoreEnvironment core_;
 };
 
 }  // namespace Velmarin::Tests

@@ -20,6 +20,7 @@
 #include "Core/Modules/ServicesFacadeCore/Initialization/PluginsRemoteConfigHandler.h"
 #include "Platform/Engine/Player.h"
 #include "tests/Core/ServicesFacade/CoreTestSupport.h"
+#include "tests/Support/RemoteConfigDouble.h"
 
 namespace Velmarin::Tests::RemoteConfig {
 
@@ -79,55 +80,7 @@ void RegisterRemoteConfigTypes(System::TypeRegistrar& r) {
 }
 
 // The remote-configuration back end: answers when the test says so.
-class RemoteConfigDouble : public CoreService, public virtual IFirebaseRemoteConfigService {
- public:
-  System::Event<>& FirebaseRemoteConfigInitializedSuccessful() override { return initialized_; }
-  System::Event<const RemoteValues&>& RemoteConfigLoadingSucceeded() override { return loaded_; }
-  System::Event<>& RemoteConfigLoadingFailed() override { return loadingFailed_; }
-  System::Event<const RemoteValues&, const std::vector<std::string>&>& RemoteConfigUpdated() override { return updated_; }
-  bool IsRemoteConfigInitialized() const override { return remoteInitialized; }
-  bool IsRemoteConfigLoaded() const override { return !values_.empty(); }
-  bool IsFetching() const override { return static_cast<bool>(success_); }
-  RemoteValues RemoteConfig() const override { return values_; }
-  void FetchRemoteConfig() override {}
-  void FetchRemoteConfig(std::function<void(const RemoteValues&)> success, std::function<void()> fail) override {
-    ++fetches;
-    success_ = std::move(success);
-    fail_ = std::move(fail);
-  }
-  void FetchRemoteConfigAsync(TaskCallback<RemoteValues>) override {}
-
-  // The back end reports its initialization.
-  void ReportInitialized() {
-    remoteInitialized = true;
-    initialized_.Invoke();
-  }
-  void Answer(RemoteValues values) {
-    values_ = std::move(values);
-    fail_ = nullptr;
-    if (auto success = std::exchange(success_, nullptr)) success(values_);
-  }
-  void FailFetch() {
-    success_ = nullptr;
-    if (auto fail = std::exchange(fail_, nullptr)) fail();
-  }
-
-  int fetches = 0;
-  bool remoteInitialized = false;
-
- protected:
-  void Initialize() override {}
-  void Deinitialize() override {}
-
- private:
-  System::Event<> initialized_;
-  System::Event<const RemoteValues&> loaded_;
-  System::Event<> loadingFailed_;
-  System::Event<const RemoteValues&, const std::vector<std::string>&> updated_;
-  std::function<void(const RemoteValues&)> success_;
-  std::function<void()> fail_;
-  RemoteValues values_;
-};
+using Velmarin::Testing::RemoteConfigDouble;
 
 // ---- Fixture
 

@@ -109,7 +109,7 @@ LocalHttpServer::LocalHttpServer(Scheme scheme) : scheme_(scheme == Scheme::Http
     count(request);
     response.set_redirect("/data.bin");
   });
-  s.Get("/stall", [this, count](const httplib::Request& request, httplib::Response& response) {
+  s.Get(R"(/stall(/.*)?)", [this, count](const httplib::Request& request, httplib::Response& response) {
     count(request);
     response.set_content_provider(PartialLength, "application/octet-stream",
                                   [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -126,7 +126,7 @@ LocalHttpServer::LocalHttpServer(Scheme scheme) : scheme_(scheme == Scheme::Http
     WaitForRelease();
     response.set_content("late", "text/plain");
   });
-  s.Get("/drop", [count](const httplib::Request& request, httplib::Response& response) {
+  s.Get(R"(/drop(/.*)?)", [count](const httplib::Request& request, httplib::Response& response) {
     count(request);
     response.set_content_provider(PartialLength, "application/octet-stream",
                                   [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -155,6 +155,31 @@ LocalHttpServer::LocalHttpServer(Scheme scheme) : scheme_(scheme == Scheme::Http
   s.Post("/echo", echo);
   s.Put("/echo", echo);
   s.Delete("/echo", echo);
+  s.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+    std::string path = request.path;
+    const bool held = path.starts_with("/held/");
+    File file;
+    bool found = false;
+    {
+      std::lock_guard lock(mutex_);
+      ++hits_[request.path];
+      if (held) path = path.substr(5);
+      const auto it = files_.find(path);
+      if (it != files_.end()) {
+        file = it->second;
+        found = true;
+      }
+    }
+    if (held) WaitForRelease();
+    if (!found) {
+      response.status = 404;
+      response.set_content("not found", "text/plain");
+      return;
+    }
+    response.status = file.status;
+    response.body = file.body;
+    if (!file.contentType.empty()) response.set_header("Content-Type", file.contentType);
+  });
 
   port_ = s.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("the test server could not bind a port");
@@ -177,6 +202,11 @@ LocalHttpServer::~LocalHttpServer() {
 
 std::string LocalHttpServer::Url(std::string_view path) const {
   return scheme_ + "://127.0.0.1:" + std::to_string(port_) + std::string(path);
+}
+
+void LocalHttpServer::Put(const std::string& path, std::string body, std::string contentType, int status) {
+  std::lock_guard lock(mutex_);
+  files_[path] = File{std::move(body), std::move(contentType), status};
 }
 
 int LocalHttpServer::Hits(const std::string& path) const {

@@ -7,10 +7,13 @@
 //   /chunked.bin       three chunks without a length
 //   /status/<code>     that status, the body "status <code>"
 //   /redirect          302 to /data.bin
-//   /stall             a Content-Length of 100000, 1000 bytes, then nothing until released
+//   /stall, /stall/... a Content-Length of 100000, 1000 bytes, then nothing until released
 //   /silent            no answer at all until released
-//   /drop              a Content-Length of 100000, 1000 bytes, then the connection is closed
+//   /drop, /drop/...   a Content-Length of 100000, 1000 bytes, then the connection is closed
 //   /echo              any method: records the request, answers "echo" with "X-Reply: yes"
+//   any other path     a file the test put there (`Put`), else 404 "not found"
+//   /held/<path>       the file put at <path>, held back before its first byte until released
+//                      (a download that is surely still running)
 //
 // Every handler ends by itself: a stalled one waits at most a few seconds, and the
 // destructor releases it before stopping the server. Connections are not kept alive, so
@@ -55,14 +58,21 @@ class LocalHttpServer {
   static std::string DataBody();
   static constexpr std::size_t DataSize = 256 * 1024;
 
-  // Requests that reached a path.
+  // Serves `body` at `path`; an empty content type sends no Content-Type header.
+  void Put(const std::string& path, std::string body, std::string contentType, int status = 200);
+  // Requests that reached a path (the special prefixes included).
   int Hits(const std::string& path) const;
   // The last request to /echo.
   SeenRequest LastEcho() const;
-  // Lets stalled handlers end.
+  // Lets stalled, silent and held handlers end.
   void ReleaseStalls();
 
  private:
+  struct File {
+    std::string body;
+    std::string contentType;
+    int status = 200;
+  };
   bool WaitForRelease();
 
   std::unique_ptr<httplib::Server> server_;
@@ -74,6 +84,7 @@ class LocalHttpServer {
   std::condition_variable released_;
   bool releasedFlag_ = false;
   std::map<std::string, int> hits_;
+  std::map<std::string, File> files_;
   SeenRequest lastEcho_;
 };
 

@@ -15,10 +15,16 @@
 #include "Core/Modules/ServicesFacadeCore/Registration/ServicesFacadeTypes.h"
 #include "Game/AdsManager.h"
 #include "Game/Game/ActionManager.h"
+#include "Game/Game/CurrentLevelInstance.h"
+#include "Game/Game/Level/Bullet/BulletController.h"
+#include "Game/Game/Level/Character/PlayerController.h"
+#include "Game/Game/Level/LevelBehaviour.h"
 #include "Game/GameModule.h"
 #include "Platform/Engine/Application.h"
 #include "Platform/Engine/Content.h"
 #include "Platform/Engine/EngineTypes.h"
+#include "Platform/Engine/GameObject.h"
+#include "Platform/Engine/Object.h"
 #include "Platform/Engine/Player.h"
 #include "Platform/Engine/PlayerPrefs.h"
 #include "Platform/Engine/Resources.h"
@@ -60,6 +66,20 @@ std::shared_ptr<IAdUnitControllerBase> AdsServiceDouble::FindAdUnitController(co
   return nullptr;
 }
 
+void FlowTest::ShootLastBullet() {
+  LevelBehaviour* referee = CurrentLevelInstance::levelBehaviour.Get();
+  ASSERT_NE(referee, nullptr) << "no level is running";
+  PlayerController* player = referee->player.Get();
+  ASSERT_NE(player, nullptr);
+  player->bulletCount = 0;
+  Engine::GameObject& body = Engine::GameObject::Create("Shot");
+  body.SetActive(false);
+  BulletController& bullet = body.AddComponent<BulletController>();
+  ActionManager::OnBulletCreated(&bullet);
+  ActionManager::OnBulletDestroy(&bullet);
+  Engine::Object::Destroy(body);
+}
+
 void FlowTest::ResetProcessState() {
   Core::ResetForTests();
   Velmarin::Config::ConfigTools::ResetConfigCache();
@@ -70,10 +90,7 @@ void FlowTest::ResetProcessState() {
   GameProjectSettings::Apply();
   GameTesting::ResetGameStatics();
   AdsManager::ResetStatics();
-  GameAnalyticsSimulation::Reset();
-  auto settings = GameAnalyticsSimulation::Settings();
-  settings.writeEventsFile = false;
-  GameAnalyticsSimulation::SetSettings(settings);
+  GameTesting::ResetGameAnalytics();
   GameAnalyticsSDK::GameAnalytics::Initialize();
   Engine::Resources::UnregisterAll();
   Engine::Resources::RegisterText("Core/config", CoreConfig);

@@ -195,6 +195,9 @@ class FlowTest : public GameTesting::GameTest {
 
   const std::filesystem::path& StoreDirectory() const { return directory_->Path(); }
 
+  // The player of the running level has no bullet left and its last bullet flies and is gone.
+  static void ShootLastBullet();
+
   // Records the name of every hub event raised from now on (until the hub is reset).
   void TraceHub();
   std::size_t Raised(std::string_view eventName) const;

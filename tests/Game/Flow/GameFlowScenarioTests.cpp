@@ -74,19 +74,6 @@ class GameFlowScenarioTest : public FlowTest {
     Engine::Player::RunFor(1.5);
   }
 
-  // The player's last bullet flies and is gone.
-  static void ShootLastBullet() {
-    PlayerController* player = Referee().player.Get();
-    ASSERT_NE(player, nullptr);
-    player->bulletCount = 0;
-    Engine::GameObject& body = Engine::GameObject::Create("Shot");
-    body.SetActive(false);
-    BulletController& bullet = body.AddComponent<BulletController>();
-    ActionManager::OnBulletCreated(&bullet);
-    ActionManager::OnBulletDestroy(&bullet);
-    Engine::Object::Destroy(body);
-  }
-
   static void Buy(const std::string& assetName) {
     Upgrader* upgrader = Engine::Object::FindObjectOfType<Upgrader>();
     ASSERT_NE(upgrader, nullptr);

@@ -18,28 +18,15 @@
 
 namespace LevelsTesting {
 
-inline const System::TypeRegistry& LevelsRegistry() {
-  static const System::ModuleDefinition modules[] = {
-      {"mscorlib", &System::RegisterBuiltInTypes},
-      {Engine::ModuleName, &Engine::RegisterTypes},
-      {GameModule::ModuleName, &GameModule::RegisterTypes},
-  };
-  static const System::TypeRegistry registry(modules);
-  return registry;
-}
-
 class LevelsTest : public GameTesting::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    Engine::Content::UseRegistry(&LevelsRegistry());
-    GameProjectSettings::Apply();
+    UseGameContent();
+    UseProjectTags();
     Engine::EngineTimers::Install();
     ASSERT_TRUE(Engine::PlayerPrefs::Open(directory.Path()));
-    GameAnalyticsSDK::GameAnalyticsSimulation::Reset();
-    auto settings = GameAnalyticsSDK::GameAnalyticsSimulation::Settings();
-    settings.writeEventsFile = false;
-    GameAnalyticsSDK::GameAnalyticsSimulation::SetSettings(settings);
+    GameTesting::ResetGameAnalytics();
   }
   void TearDown() override {
     Engine::PlayerPrefs::Close();

@@ -120,7 +120,7 @@ TEST_F(AudioManagerTest, VolumeAndPitchSpreadAreDrawnFromTheSeededGenerator) {
                                     << " spread " << c.pitchSpread);
     Engine::Player::Reset();
     GameTesting::ResetGameStatics();
-    Engine::Content::UseRegistry(&ShellTesting::ShellRegistry());
+    Engine::Content::UseRegistry(&GameTesting::GameRegistry());
     AudioManager& manager = Started({Sound("Ambiance"), Sound("Shoot", c.volume, c.pitch, c.volumeSpread, c.pitchSpread)});
 
     for (int i = 0; i < 20; ++i) {

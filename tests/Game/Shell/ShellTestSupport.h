@@ -25,28 +25,15 @@
 
 namespace ShellTesting {
 
-inline const System::TypeRegistry& ShellRegistry() {
-  static const System::ModuleDefinition modules[] = {
-      {"mscorlib", &System::RegisterBuiltInTypes},
-      {Engine::ModuleName, &Engine::RegisterTypes},
-      {GameModule::ModuleName, &GameModule::RegisterTypes},
-  };
-  static const System::TypeRegistry registry(modules);
-  return registry;
-}
-
 class ShellTest : public GameTesting::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    Engine::Content::UseRegistry(&ShellRegistry());
+    UseGameContent();
     Engine::AudioRecorder::Clear();
     AudioManager::Instance.Reset();
     Multitool::NotificationManager::Instance.Reset();
-    GameAnalyticsSDK::GameAnalyticsSimulation::Reset();
-    auto settings = GameAnalyticsSDK::GameAnalyticsSimulation::Settings();
-    settings.writeEventsFile = false;
-    GameAnalyticsSDK::GameAnalyticsSimulation::SetSettings(settings);
+    GameTesting::ResetGameAnalytics();
   }
   void TearDown() override {
     Engine::Resources::UnregisterAll();

@@ -146,15 +146,7 @@ TEST_F(GameSceneUiTest, AWinOpensTheWinScreenAndVictoryFollows) {
 
 TEST_F(GameSceneUiTest, TheLastBulletGoneOpensTheLoseScreen) {
   BootIntoGame();
-  PlayerController* player = Referee().player.Get();
-  ASSERT_NE(player, nullptr);
-  player->bulletCount = 0;
-  Engine::GameObject& body = Engine::GameObject::Create("Shot");
-  body.SetActive(false);
-  BulletController& bullet = body.AddComponent<BulletController>();
-  ActionManager::OnBulletCreated(&bullet);
-  ActionManager::OnBulletDestroy(&bullet);
-  Engine::Object::Destroy(body);
+  ASSERT_NO_FATAL_FAILURE(ShootLastBullet());
   Engine::Player::RunFrames(1);
   EXPECT_TRUE(Shipped("ScreensCanvas", "LoseScreen").ActiveSelf());
   EXPECT_FALSE(Shipped("ScreensCanvas", "WinScreen").ActiveSelf());

@@ -8,33 +8,27 @@
 
 namespace Velmarin::UI {
 
-namespace {
-
-std::shared_ptr<IUIElement> WindowByKey(const std::string& key) {
+std::shared_ptr<IUIElement> WaitForWindowChange::WindowByKey(const std::string& windowKey) {
   const auto ui = Core::UI();
-  auto window = ui ? ui->GetWindow(key) : nullptr;
-  if (!window) Log::WarningFormat("No window '{0}' to wait for.", key);
+  auto window = ui ? ui->GetWindow(windowKey) : nullptr;
+  if (!window) Log::WarningFormat("No window '{0}' to wait for.", windowKey);
   return window;
 }
 
-}  // namespace
+WaitForWindowChange::WaitForWindowChange(std::shared_ptr<IUIElement> window, Change change)
+    : window_(std::move(window)), change_(change) {
+  if (!window_) return;
+  if (change_ == Change::Show) {
+    window_->Show();
+  } else {
+    window_->Hide();
+  }
+}
 
-WaitForWindowShow::WaitForWindowShow(std::shared_ptr<IUIElement> window) : window_(std::move(window)) {
-  if (window_) window_->Show();
-}
-WaitForWindowShow::WaitForWindowShow(const std::string& windowKey) : WaitForWindowShow(WindowByKey(windowKey)) {}
-bool WaitForWindowShow::KeepWaiting() const { return KeepWaitingFor(window_); }
-bool WaitForWindowShow::KeepWaitingFor(const std::shared_ptr<IUIElement>& window) {
-  return window && !window->IsVisible() && (window->IsShowing() || window->IsRegisteredInShowQueue());
-}
-
-WaitForWindowHide::WaitForWindowHide(std::shared_ptr<IUIElement> window) : window_(std::move(window)) {
-  if (window_) window_->Hide();
-}
-WaitForWindowHide::WaitForWindowHide(const std::string& windowKey) : WaitForWindowHide(WindowByKey(windowKey)) {}
-bool WaitForWindowHide::KeepWaiting() const { return KeepWaitingFor(window_); }
-bool WaitForWindowHide::KeepWaitingFor(const std::shared_ptr<IUIElement>& window) {
-  return window && !window->IsHidden() && (window->IsHiding() || window->IsRegisteredInHideQueue());
+bool WaitForWindowChange::KeepWaitingFor(const std::shared_ptr<IUIElement>& window, Change change) {
+  if (!window) return false;
+  if (change == Change::Show) return !window->IsVisible() && (window->IsShowing() || window->IsRegisteredInShowQueue());
+  return !window->IsHidden() && (window->IsHiding() || window->IsRegisteredInHideQueue());
 }
 
 }  // namespace Velmarin::UI

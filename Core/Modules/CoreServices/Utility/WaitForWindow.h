@@ -9,42 +9,47 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Core/Modules/ServicesFacade/UI/IUIElement.h"
 #include "Platform/Engine/YieldInstructions.h"
 
 namespace Velmarin::UI {
 
-class WaitForWindowShow {
+// What both waits share: the window, and the wait while its change is under way.
+class WaitForWindowChange {
  public:
-  explicit WaitForWindowShow(std::shared_ptr<IUIElement> window);
-  explicit WaitForWindowShow(const std::string& windowKey);
-
-  bool KeepWaiting() const;
+  bool KeepWaiting() const { return KeepWaitingFor(window_, change_); }
   ::Engine::WaitWhile Wait() const {
-    return ::Engine::WaitWhile{[window = window_] { return KeepWaitingFor(window); }};
+    return ::Engine::WaitWhile{[window = window_, change = change_] { return KeepWaitingFor(window, change); }};
   }
   const std::shared_ptr<IUIElement>& Window() const { return window_; }
 
+ protected:
+  enum class Change { Show, Hide };
+  // Starts the change on the window (none: nothing to wait for).
+  WaitForWindowChange(std::shared_ptr<IUIElement> window, Change change);
+  // The UI service's window of that key; none, with a warning, when there is no such window.
+  static std::shared_ptr<IUIElement> WindowByKey(const std::string& windowKey);
+
  private:
-  static bool KeepWaitingFor(const std::shared_ptr<IUIElement>& window);
+  static bool KeepWaitingFor(const std::shared_ptr<IUIElement>& window, Change change);
   std::shared_ptr<IUIElement> window_;
+  Change change_;
 };
 
-class WaitForWindowHide {
+class WaitForWindowShow : public WaitForWindowChange {
  public:
-  explicit WaitForWindowHide(std::shared_ptr<IUIElement> window);
-  explicit WaitForWindowHide(const std::string& windowKey);
+  explicit WaitForWindowShow(std::shared_ptr<IUIElement> window)
+      : WaitForWindowChange(std::move(window), Change::Show) {}
+  explicit WaitForWindowShow(const std::string& windowKey) : WaitForWindowShow(WindowByKey(windowKey)) {}
+};
 
-  bool KeepWaiting() const;
-  ::Engine::WaitWhile Wait() const {
-    return ::Engine::WaitWhile{[window = window_] { return KeepWaitingFor(window); }};
-  }
-  const std::shared_ptr<IUIElement>& Window() const { return window_; }
-
- private:
-  static bool KeepWaitingFor(const std::shared_ptr<IUIElement>& window);
-  std::shared_ptr<IUIElement> window_;
+class WaitForWindowHide : public WaitForWindowChange {
+ public:
+  explicit WaitForWindowHide(std::shared_ptr<IUIElement> window)
+      : WaitForWindowChange(std::move(window), Change::Hide) {}
+  explicit WaitForWindowHide(const std::string& windowKey) : WaitForWindowHide(WindowByKey(windowKey)) {}
 };
 
 }  // namespace Velmarin::UI

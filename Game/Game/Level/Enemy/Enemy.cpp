@@ -6,6 +6,7 @@
 #include "Game/Game/Level/Character/PlayerController.h"
 #include "Game/Game/Level/Effects/DissolveEffect.h"
 #include "Game/Game/Level/Effects/GameSound.h"
+#include "Game/Game/Level/Effects/HitFeedback.h"
 #include "Game/Game/Level/LevelSettings.h"
 #include "Platform/Engine/AI/NavMeshAgent.h"
 #include "Platform/Engine/Animation/Animator.h"
@@ -278,26 +279,12 @@ void Enemy::TakeDamage(float damageTaken, Engine::Vector3 direction) {
   alarmRoutine = StartCoroutine(AlarmRoutine());
 
   if (healthBarObject) healthBarObject->SetActive(true);
-  if (Engine::UI::Image* bar = healthBar.Get()) {
-    healthBarTween_.Kill();
-    const float fraction = maxHealth > 0.0f ? currentHealth / maxHealth : 0.0f;
-    healthBarTween_ = Tw::DOFillAmount(*bar, fraction, 0.25f).SetEase(Tw::Ease::OutExpo);
-  }
+  HitFeedback::TweenHealthBar(healthBar.Get(), healthBarTween_, currentHealth, maxHealth);
   Flash(0.5f);
   if (Engine::Animator* anim = animator.Get(); anim && anim->IsActiveAndEnabled()) anim->SetTrigger("Hit");
 
   damageSequence.Kill();
-  if (Engine::GameObject* shaken = model.Get()) {
-    Engine::Transform& t = shaken->GetTransform();
-    t.SetLocalPosition(Engine::Vector3::Zero());
-    t.SetLocalRotation(Engine::Quaternion::Identity());
-    const float yaw = static_cast<float>(Engine::Random::Range(-30, 30));
-    damageSequence = Tw::DOTween::Sequence();
-    damageSequence.Append(Tw::DOLocalRotate(t, {0.0f, yaw, 0.0f}, 0.125f).SetEase(Tw::Ease::OutSine))
-        .Join(Tw::DOLocalMoveY(t, 1.0f, 0.25f).SetEase(Tw::Ease::OutExpo))
-        .Append(Tw::DOLocalRotate(t, Engine::Vector3::Zero(), 0.125f).SetEase(Tw::Ease::OutSine))
-        .Join(Tw::DOLocalMoveY(t, 0.0f, 0.5f).SetEase(Tw::Ease::OutExpo));
-  }
+  if (Engine::GameObject* shaken = model.Get()) HitFeedback::Shake(shaken->GetTransform(), damageSequence, 1.0f, 0.5f);
 }
 
 Engine::Routine Enemy::DissolveRoutine() {

@@ -5,6 +5,7 @@
 #include "Game/Game/ActionManager.h"
 #include "Game/Game/Level/Effects/DissolveEffect.h"
 #include "Game/Game/Level/Effects/GameSound.h"
+#include "Game/Game/Level/Effects/HitFeedback.h"
 #include "Game/Game/Level/LevelSettings.h"
 #include "Platform/Engine/AI/NavMeshObstacle.h"
 #include "Platform/Engine/Debug.h"
@@ -106,11 +107,7 @@ void Breakable::TakeDamage(float damage, Engine::Vector3 direction) {
   }
   PlayDamageAnimation();
   if (canvas) canvas->SetActive(true);
-  if (Engine::UI::Image* bar = healthBar.Get()) {
-    healthBarTween_.Kill();
-    const float fraction = maxHealth > 0.0f ? currentHealth / maxHealth : 0.0f;
-    healthBarTween_ = Tw::DOFillAmount(*bar, fraction, 0.25f).SetEase(Tw::Ease::OutExpo);
-  }
+  HitFeedback::TweenHealthBar(healthBar.Get(), healthBarTween_, currentHealth, maxHealth);
 }
 
 void Breakable::PlayDamageAnimation() {
@@ -125,15 +122,7 @@ void Breakable::PlayDamageAnimation() {
     }
   }
   damageSequence.Kill();
-  Engine::Transform& t = shaken->GetTransform();
-  t.SetLocalPosition(Engine::Vector3::Zero());
-  t.SetLocalRotation(Engine::Quaternion::Identity());
-  const float yaw = static_cast<float>(Engine::Random::Range(-30, 30));
-  damageSequence = Tw::DOTween::Sequence();
-  damageSequence.Append(Tw::DOLocalRotate(t, {0.0f, yaw, 0.0f}, 0.125f).SetEase(Tw::Ease::OutSine))
-      .Join(Tw::DOLocalMoveY(t, 0.5f, 0.25f).SetEase(Tw::Ease::OutExpo))
-      .Append(Tw::DOLocalRotate(t, Engine::Vector3::Zero(), 0.125f).SetEase(Tw::Ease::OutSine))
-      .Join(Tw::DOLocalMoveY(t, 0.0f, 0.25f).SetEase(Tw::Ease::OutExpo));
+  HitFeedback::Shake(shaken->GetTransform(), damageSequence, 0.5f, 0.25f);
 }
 
 void Breakable::HideHealthBar() {

@@ -81,32 +81,7 @@ class CrossPromoBannerProvider : public BannerProvider, public virtual ICrossPro
 };
 
 // A frame host whose quit and focus events the test raises.
-class FrameHostDouble : public CoreService, public virtual Velmarin::Engine::IBehaviourHostService {
- public:
-  System::Event<>& Update() override { return none_; }
-  System::Event<>& LateUpdate() override { return none_; }
-  System::Event<bool>& ApplicationPause() override { return pause_; }
-  System::Event<bool>& ApplicationFocus() override { return focus; }
-  System::Event<>& ApplicationQuit() override { return quit; }
-  System::Event<>& Disable() override { return none_; }
-  InvokeHandle InvokeAfterRealtime(std::function<void()>, float) override { return 0; }
-  InvokeHandle InvokeAfter(std::function<void()>, float) override { return 0; }
-  void CancelInvokeAfter(InvokeHandle) override {}
-  RoutineHandle StartRoutine(Routine) override { return {}; }
-  RoutineHandle StartRoutine(Routine, std::function<void(Routine)>) override { return {}; }
-  void StopRoutine(Routine) override {}
-
-  System::Event<bool> focus;
-  System::Event<> quit;
-
- protected:
-  void Initialize() override {}
-  void Deinitialize() override {}
-
- private:
-  System::Event<> none_;
-  System::Event<bool> pause_;
-};
+using FrameHostDouble = Testing::RaisingFrameHost;
 
 // The test host with the banner settings.
 class BannerHost : public Testing::TestHost, public virtual Banners::IBannerSettingsSource {
@@ -130,28 +105,14 @@ void RegisterAdvertisementsWithBanner(System::TypeRegistrar& r) {
   Banners::RegisterBannerTypes(r);
 }
 
-constexpr System::ModuleDefinition Modules[] = {
-    {"mscorlib", &System::RegisterBuiltInTypes},
-    {ServicesFacade::FoundationModuleName, &ServicesFacade::RegisterServiceModelTypes},
-    {"Velmarin.EngineToolkit", &EngineToolkit::RegisterTypes},
-    {ServicesFacade::ModuleName, &ServicesFacade::RegisterTypes},
-    {ModuleName, &RegisterAdvertisementsWithBanner},
-    {"Velmarin.Tests.Banner", &RegisterBannerTestTypes},
-};
-
 class BannerControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::Engine::Player::Reset();
-    ::Engine::EngineTimers::Install();
-    Utility::ThreadUtility::ResetForTests();
-    Utility::ThreadUtility::SetMainThreadId();
-    ::Engine::Player::AddFrameHook(::Engine::FrameStage::PostFrame, [] { Utility::ThreadUtility::InvokeAwaitingCallbacks(); });
-    registry_ = std::make_unique<System::TypeRegistry>(Modules);
-    for (const System::Module& module : registry_->Modules()) {
-      ASSERT_TRUE(module.LoadError().empty()) << module.Name() << ": " << module.LoadError();
-    }
-    Utility::ReflectionUtility::UseRegistry(*registry_);
+    engine_.SetUp(Velmarin::Testing::EngineEnvironment::Dispatcher::PumpedEachFrame);
+    engine_.UseRegistry(Velmarin::Testing::SdkModules({{ModuleName, &RegisterAdvertisementsWithBanner},
+                                                       {"Velmarin.Tests.Banner", &RegisterBannerTestTypes}}),
+                        /*checkLoaded=*/true);
+    if (HasFatalFailure()) return;
     Testing::Journal().clear();
     host_ = std::make_shared<BannerHost>();
     host_->selectorFactory = [this](const System::Type&) -> std::shared_ptr<ISelectorMarker> { return selector_; };
@@ -166,11 +127,7 @@ class BannerControllerTest : public ::testing::Test {
     host_.reset();
     ::Engine::Player::RunFrames(3);
     BannerController::UseCoreAccess({});
-    ::Engine::EngineTimers::Uninstall();
-    ::Engine::Player::Reset();
-    Utility::ThreadUtility::ResetForTests();
-    Utility::ReflectionUtility::UseProgramRegistry();
-    registry_.reset();
+    engine_.TearDown();
     Testing::Journal().clear();
   }
 
@@ -211,7 +168,7 @@ class BannerControllerTest : public ::testing::Test {
   std::shared_ptr<BannerController> banner_;
   std::vector<double> finishedAt_;
   std::vector<std::shared_ptr<IBannerAdResult>> finishedResults_;
-  std::unique_ptr<System::TypeRegistry> registry_;
+  Velmarin::Testing::EngineEnvironment engine_;
   Velmarin::Testing::LogCapture log_;
 };
 

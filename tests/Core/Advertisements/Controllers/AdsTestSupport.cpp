@@ -1,30 +1,10 @@
 #include "tests/Core/Advertisements/Controllers/AdsTestSupport.h"
 
 #include "Core/Modules/Advertisements/AdvertisementsTypes.h"
-#include "Core/Modules/Foundation/Utility/ReflectionUtility.h"
-#include "Core/Modules/Foundation/Utility/ThreadUtility.h"
-#include "Core/Modules/ServicesFacadeCore/Registration/ServicesFacadeTypes.h"
-#include "Core/Modules/EngineToolkit/EngineToolkitTypes.h"
-#include "Platform/Engine/EngineTimers.h"
 #include "Platform/Engine/Player.h"
 #include "Platform/Engine/Time.h"
 
 namespace Velmarin::Advertisements::Testing {
-
-std::vector<std::string>& Journal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
-
-void Record(std::string entry) { Journal().push_back(std::move(entry)); }
-
-std::vector<std::string> JournalWith(const std::string& part) {
-  std::vector<std::string> found;
-  for (const auto& entry : Journal()) {
-    if (entry.find(part) != std::string::npos) found.push_back(entry);
-  }
-  return found;
-}
 
 std::string Dump(const Velmarin::Testing::LogCapture& log) {
   std::string text;
@@ -91,32 +71,15 @@ void RegisterAdvertisementsParts(System::TypeRegistrar& r) {
   RegisterControllerTypes(r);
 }
 
-constexpr System::ModuleDefinition Modules[] = {
-    {"mscorlib", &System::RegisterBuiltInTypes},
-    {ServicesFacade::FoundationModuleName, &ServicesFacade::RegisterServiceModelTypes},
-    {"Velmarin.EngineToolkit", &EngineToolkit::RegisterTypes},
-    {ServicesFacade::ModuleName, &ServicesFacade::RegisterTypes},
-    {ModuleName, &RegisterAdvertisementsParts},
-    {"Velmarin.Tests.Advertisements", &RegisterTestProviders},
-};
-
-std::uint64_t pumpHook = 0;
-
 }  // namespace
 
 void AdsTest::SetUp() {
-  ::Engine::Player::Reset();
-  ::Engine::EngineTimers::Install();
-  Utility::ThreadUtility::ResetForTests();
-  Utility::ThreadUtility::SetMainThreadId();
   // The frame host's part: the dispatcher is pumped once per frame.
-  pumpHook = ::Engine::Player::AddFrameHook(::Engine::FrameStage::PostFrame,
-                                            [] { Utility::ThreadUtility::InvokeAwaitingCallbacks(); });
-  registry_ = std::make_unique<System::TypeRegistry>(Modules);
-  for (const System::Module& module : registry_->Modules()) {
-    ASSERT_TRUE(module.LoadError().empty()) << module.Name() << ": " << module.LoadError();
-  }
-  Utility::ReflectionUtility::UseRegistry(*registry_);
+  engine_.SetUp(Velmarin::Testing::EngineEnvironment::Dispatcher::PumpedEachFrame);
+  engine_.UseRegistry(Velmarin::Testing::SdkModules({{ModuleName, &RegisterAdvertisementsParts},
+                                                     {"Velmarin.Tests.Advertisements", &RegisterTestProviders}}),
+                      /*checkLoaded=*/true);
+  if (HasFatalFailure()) return;
   Journal().clear();
   host_ = std::make_shared<TestHost>();
   AdUnitControllerHost::Install(host_);
@@ -128,11 +91,7 @@ void AdsTest::TearDown() {
   // Work still waiting for a frame (yields of controllers the test dropped) ends now, so no
   // coroutine is left suspended when the dispatcher forgets its queue.
   Frames(3);
-  ::Engine::EngineTimers::Uninstall();
-  ::Engine::Player::Reset();
-  Utility::ThreadUtility::ResetForTests();
-  Utility::ReflectionUtility::UseProgramRegistry();
-  registry_.reset();
+  engine_.TearDown();
   Journal().clear();
 }
 

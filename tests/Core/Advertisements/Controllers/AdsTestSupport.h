@@ -24,6 +24,7 @@
 #include "Core/Modules/Advertisements/Controllers/AdUnitController.h"
 #include "Core/Modules/Advertisements/Controllers/IAdUnitControllerHost.h"
 #include "Core/Modules/Advertisements/Events/AdEventBus.h"
+#include "Core/Modules/Foundation/Services/CoreService.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/Events/FullscreenAdHiddenEvent.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/Events/FullscreenAdShownEvent.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/Events/IAdEventHandler.h"
@@ -37,16 +38,19 @@
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/StateEventBase.h"
 #include "Platform/Runtime/Tasks/TaskCompletionSource.h"
 #include "Platform/Runtime/TypeRegistry.h"
+#include "tests/Support/CoreEnvironment.h"
+#include "tests/Support/FrameHostStub.h"
+#include "tests/Support/Journal.h"
 #include "tests/Support/LogCapture.h"
 
 namespace Velmarin::Advertisements::Testing {
 
 // ---- Journal
 
-std::vector<std::string>& Journal();
-void Record(std::string entry);
+using Velmarin::Testing::Journal;
+using Velmarin::Testing::Record;
 // The journal entries that contain `part`, in order.
-std::vector<std::string> JournalWith(const std::string& part);
+using Velmarin::Testing::JournalWith;
 
 // Every captured line, one per line (for failure messages).
 std::string Dump(const Velmarin::Testing::LogCapture& log);
@@ -215,6 +219,13 @@ class TestHost : public virtual IAdUnitControllerHost {
   void RaiseFullscreenAdHiddenEvent() override;
 };
 
+// A frame host whose application events (pause, focus, quit) the test raises.
+class RaisingFrameHost : public Velmarin::Testing::FrameHostStub<CoreService> {
+ protected:
+  void Initialize() override {}
+  void Deinitialize() override {}
+};
+
 // ---- Fixture
 
 class AdsTest : public ::testing::Test {
@@ -242,8 +253,10 @@ class AdsTest : public ::testing::Test {
   static double Now();
 
   std::shared_ptr<TestHost> host_;
-  std::unique_ptr<System::TypeRegistry> registry_;
   Velmarin::Testing::LogCapture log_;
+
+ private:
+  Velmarin::Testing::EngineEnvironment engine_;
 };
 
 // ---- Implementation of the templates

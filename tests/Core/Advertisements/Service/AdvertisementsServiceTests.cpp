@@ -51,7 +51,8 @@
 #include "Platform/Runtime/TypeRegistrar.h"
 #include "Platform/Runtime/TypeRegistry.h"
 #include "tests/Support/LogCapture.h"
-#include "tests/Support/TempDirectory.h"
+#include "tests/Core/Advertisements/Controllers/AdsTestSupport.h"
+#include "tests/Support/CoreEnvironment.h"
 
 namespace Velmarin::AdsServiceTests {
 
@@ -108,31 +109,7 @@ void RegisterListeningBanner(System::TypeRegistrar& r) {
 }
 
 // A frame host whose application-quit event the test raises.
-class QuitFrameHost : public CoreService, public virtual Velmarin::Engine::IBehaviourHostService {
- public:
-  System::Event<>& Update() override { return none_; }
-  System::Event<>& LateUpdate() override { return none_; }
-  System::Event<bool>& ApplicationPause() override { return flag_; }
-  System::Event<bool>& ApplicationFocus() override { return flag_; }
-  System::Event<>& ApplicationQuit() override { return quit; }
-  System::Event<>& Disable() override { return none_; }
-  InvokeHandle InvokeAfterRealtime(std::function<void()>, float) override { return 0; }
-  InvokeHandle InvokeAfter(std::function<void()>, float) override { return 0; }
-  void CancelInvokeAfter(InvokeHandle) override {}
-  RoutineHandle StartRoutine(Routine) override { return {}; }
-  RoutineHandle StartRoutine(Routine, std::function<void(Routine)>) override { return {}; }
-  void StopRoutine(Routine) override {}
-
-  System::Event<> quit;
-
- protected:
-  void Initialize() override {}
-  void Deinitialize() override {}
-
- private:
-  System::Event<> none_;
-  System::Event<bool> flag_;
-};
+using QuitFrameHost = Advertisements::Testing::RaisingFrameHost;
 
 void RegisterQuitFrameHost(System::TypeRegistrar& r) {
   RegisterListeningBanner(r);
@@ -219,19 +196,9 @@ void RegisterAdvertisementsWithoutBanner(System::TypeRegistrar& r) {
 class AdvertisementsServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::Engine::Player::Reset();
-    ::Engine::EngineTimers::Install();
-    Utility::ThreadUtility::ResetForTests();
-    Utility::ThreadUtility::SetMainThreadId();
     // The frame host's pump of the dispatcher, which the controllers' deferred work waits for.
-    ::Engine::Player::AddFrameHook(::Engine::FrameStage::PostFrame, [] { Utility::ThreadUtility::InvokeAwaitingCallbacks(); });
-    directory_ = std::make_unique<Velmarin::Testing::TempDirectory>();
-    ::Engine::Application::SetPersistentDataPath(directory_->Path().string());
-    Velmarin::Engine::Application::SetPersistentDataPath(directory_->Path().string());
-    ::Engine::PlayerPrefs::Close();
-    ::Engine::Resources::UnregisterAll();
+    core_.SetUp(Velmarin::Testing::EngineEnvironment::Dispatcher::PumpedEachFrame);
     UseConfig("");
-    Core::ResetForTests();
     ListeningBannerController::Journal().clear();
     NotASelector<IRewardedAdResult>::Constructed() = 0;
     UseModules({});
@@ -239,49 +206,28 @@ class AdvertisementsServiceTest : public ::testing::Test {
   void TearDown() override {
     // The controllers' first preparations (one frame after their start) run to their end.
     ::Engine::Player::RunFrames(3);
-    Core::ResetForTests();
+    core_.TearDown();
     AdUnitControllerHost::Install({});
-    Config::ConfigTools::ResetConfigCache();
-    Exceptions::Deinitialize();
-    ::Engine::Resources::UnregisterAll();
-    ::Engine::EngineTimers::Uninstall();
-    ::Engine::Player::Reset();
-    Utility::ThreadUtility::ResetForTests();
-    Utility::ReflectionUtility::UseProgramRegistry();
-    registry_.reset();
-    directory_.reset();
   }
 
   // The SDK's modules and the advertisements module, then these.
-  void UseModules(std::vector<System::ModuleDefinition> extra) {
-    modules_ = {
-        {"mscorlib", &System::RegisterBuiltInTypes},
-        {ServicesFacade::FoundationModuleName, &ServicesFacade::RegisterServiceModelTypes},
-        {"Velmarin.EngineToolkit", &EngineToolkit::RegisterTypes},
-        {ServicesFacade::ModuleName, &ServicesFacade::RegisterTypes},
-        {Advertisements::ModuleName, &RegisterAdvertisementsWithoutBanner},
-    };
-    modules_.insert(modules_.end(), extra.begin(), extra.end());
-    auto registry = std::make_unique<System::TypeRegistry>(modules_);
-    Utility::ReflectionUtility::UseRegistry(*registry);
-    registry_ = std::move(registry);
+  void UseModules(std::initializer_list<System::ModuleDefinition> extra) {
+    std::vector<System::ModuleDefinition> modules =
+        Velmarin::Testing::SdkModules({{Advertisements::ModuleName, &RegisterAdvertisementsWithoutBanner}});
+    modules.insert(modules.end(), extra.begin(), extra.end());
+    core_.UseRegistry(modules);
   }
 
   // "Core/config" with the advertisements node given (none when empty); the core does not
   // start by itself.
   static void UseConfig(std::string_view adsNode) {
-    std::string json = R"({"servicesFacade":{"initializeCoreAutomatically":false})";
-    if (!adsNode.empty()) json += std::string(R"(,"AdvertisementsConfigNode":)") + std::string(adsNode);
-    json += "}";
-    ::Engine::Resources::RegisterText("Core/config", json);
-    Config::ConfigTools::ResetConfigCache();
+    const std::string node = adsNode.empty() ? std::string() : R"("AdvertisementsConfigNode":)" + std::string(adsNode);
+    Velmarin::Testing::UseConfig(Velmarin::Testing::ConfigWithNodes(node));
   }
 
   // Starts the core; the started advertisements service.
   std::shared_ptr<AdvertisementsService> StartCore() {
-    bool succeeded = false;
-    Core::Initialize([&](bool result) { succeeded = result; });
-    EXPECT_TRUE(succeeded) << "the core did not start";
+    Velmarin::Testing::StartCoreOrFail();
     return Core::GetService<AdvertisementsService>();
   }
 
@@ -301,9 +247,7 @@ class AdvertisementsServiceTest : public ::testing::Test {
   Velmarin::Testing::LogCapture log;
 
  private:
-  std::vector<System::ModuleDefinition> modules_;
-  std::unique_ptr<System::TypeRegistry> registry_;
-  std::unique_ptr<Velmarin::Testing::TempDirectory> directory_;
+  Velmarin::Testing::CoreEnvironment core_;
 };
 
 // ---- The start

@@ -34,16 +34,6 @@
 
 namespace CombatTesting {
 
-inline const System::TypeRegistry& CombatRegistry() {
-  static const System::ModuleDefinition modules[] = {
-      {"mscorlib", &System::RegisterBuiltInTypes},
-      {Engine::ModuleName, &Engine::RegisterTypes},
-      {GameModule::ModuleName, &GameModule::RegisterTypes},
-  };
-  static const System::TypeRegistry registry(modules);
-  return registry;
-}
-
 inline void ExpectNear(Engine::Vector3 actual, Engine::Vector3 expected, float tolerance = 1e-4f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -67,15 +57,8 @@ class CombatTest : public GameTesting::GameTest {
 
   void SetUp() override {
     GameTest::SetUp();
-    Engine::Content::UseRegistry(&CombatRegistry());
-    for (const char* tag : {"Wall", "LevelBounds", "Enemy", "Breakable", "ReflectiveWall", "Weight", "Glass",
-                            "Explosion", "BulletMultiplier", "Pieces", "Bullet", "Floor"}) {
-      Engine::TagManager::AddTag(tag);
-    }
-    Engine::TagManager::SetLayerName(8, "Bullets");
-    Engine::TagManager::SetLayerName(9, "Debris");
-    Engine::TagManager::SetLayerName(10, "Enemies");
-    Engine::TagManager::SetLayerName(12, "Pierceable");
+    UseGameContent();
+    UseProjectTags();
   }
 
   void TearDown() override {

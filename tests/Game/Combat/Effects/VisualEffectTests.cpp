@@ -79,7 +79,7 @@ TEST_F(EffectTest, CutsceneSignalsLogAndTellTheGame) {
   auto& switcher = director.AddComponent<CutsceneSwitcher>();
   switcher.CutsceneStarted();
   // Authored sequences reach it through animation events too.
-  CombatRegistry();
+  GameTesting::GameRegistry();
   Engine::AnimationEvent ended;
   ended.functionName = "CutsceneEnded";
   EXPECT_TRUE(Engine::AnimationEvents::Dispatch(director, ended));
