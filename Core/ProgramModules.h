@@ -13,6 +13,13 @@
 #include <span>
 
 #include "Core/GeneratedCode/ConfigHash.h"
+#include "Core/Modules/ServicesFacadeCore/Core/CoreLoadHooks.h"
+#include "Game/GameLoadHooks.h"
+#include "Game/GameProjectSettings.h"
+#include "Platform/Android/Java/AdQualityClasses.h"
+#include "Platform/Android/Java/VibratorClasses.h"
+#include "Platform/Android/JavaClassRegistry.h"
+#include "Platform/Engine/EngineTimers.h"
 #include "Game/GameModule.h"
 #include "Core/Modules/Advertisements/AdvertisementsTypes.h"
 #include "Core/Modules/LevelplayAdvertisementsProvider/LevelPlayTypes.h"
@@ -66,5 +73,17 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
 }
 
 inline void LoadProgramTypes() { System::TypeRegistry::LoadProgram(ProgramModules()); }
+
+// What the program installs before the engine boots, once its clock is chosen: the engine's
+// task timers, the load-time hooks of the SDK core and of the game, the simulated Java
+// classes the program calls, and the project's tags and layer names (content needs them).
+inline void InstallProgram() {
+  ::Engine::EngineTimers::Install();
+  CoreLoadHooks::Register();
+  ::GameLoadHooks::Register();
+  ::Android::Java::RegisterVibratorClasses(::Android::JavaClassRegistry::Instance());
+  ::Android::Java::RegisterAdQualityClasses(::Android::JavaClassRegistry::Instance());
+  ::GameProjectSettings::Apply();
+}
 
 }  // namespace Velmarin

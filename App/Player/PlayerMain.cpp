@@ -22,13 +22,7 @@
 #include "Core/ProgramModules.h"
 #include "Game/AdsReport.h"
 #include "Game/Autoplay/AutoplayBot.h"
-#include "Game/GameLoadHooks.h"
-#include "Game/GameProjectSettings.h"
-#include "Platform/Android/Java/AdQualityClasses.h"
-#include "Platform/Android/Java/VibratorClasses.h"
-#include "Platform/Android/JavaClassRegistry.h"
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
-#include "Core/Modules/ServicesFacadeCore/Core/CoreLoadHooks.h"
 #include "Platform/Engine/Application.h"
 #include "Platform/Engine/Debug.h"
 #include "Platform/Engine/EngineTimers.h"
@@ -153,12 +147,7 @@ int main(int argc, char** argv) {
   // The configured log outputs replace the built-in one (before the SDK's first log line).
   Velmarin::FilteredLoggerConfigurator::RegisterOutputLoader();
   Engine::Time::UseVirtualClock();
-  Engine::EngineTimers::Install();
-  Velmarin::CoreLoadHooks::Register();
-  GameLoadHooks::Register();
-  Android::Java::RegisterVibratorClasses(Android::JavaClassRegistry::Instance());
-  Android::Java::RegisterAdQualityClasses(Android::JavaClassRegistry::Instance());
-  GameProjectSettings::Apply();
+  Velmarin::InstallProgram();
   AddBuildScenes();
   std::string outcome = "not started";
   Core::InitializationSucceeded.Add([&outcome] { outcome = "initialized"; });

@@ -10,17 +10,12 @@
 #include "Core/Modules/ServicesFacade/Config/ConfigTools.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/AdvertisementsServiceExtensions.h"
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
-#include "Core/Modules/ServicesFacadeCore/Core/CoreLoadHooks.h"
 #include "Core/ProgramModules.h"
 #include "Game/AdsManager.h"
 #include "Game/Game/CurrentLevelInstance.h"
 #include "Game/Game/GameInstance.h"
 #include "Game/Game/Level/LevelBehaviour.h"
-#include "Game/GameLoadHooks.h"
-#include "Game/GameProjectSettings.h"
 #include "Platform/Android/Java/AdQualityClasses.h"
-#include "Platform/Android/Java/VibratorClasses.h"
-#include "Platform/Android/JavaClassRegistry.h"
 #include "Platform/Engine/Application.h"
 #include "Platform/Engine/Content.h"
 #include "Platform/Engine/EngineTimers.h"
@@ -77,12 +72,7 @@ void AdsIntegrationTest::SetUp() {
   Engine::Content::UseRegistry(registry_.get());
   Engine::Application::SetPlatform(Engine::RuntimePlatform::Android);
   Engine::Time::UseVirtualClock();
-  Engine::EngineTimers::Install();
-  Velmarin::CoreLoadHooks::Register();
-  GameLoadHooks::Register();
-  Android::Java::RegisterVibratorClasses(Android::JavaClassRegistry::Instance());
-  Android::Java::RegisterAdQualityClasses(Android::JavaClassRegistry::Instance());
-  GameProjectSettings::Apply();
+  Velmarin::InstallProgram();
 }
 
 void AdsIntegrationTest::TearDown() {
