@@ -10,6 +10,7 @@
 #include "Platform/Engine/TagManager.h"
 #include "Platform/Runtime/Exception.h"
 #include "tests/Engine/TestComponents.h"
+#include "tests/Support/VectorExpectations.h"
 
 namespace Velmarin::Testing {
 namespace {
@@ -22,11 +23,7 @@ using Engine::Ref;
 using Engine::Transform;
 using Engine::Vector3;
 
-void ExpectNear(Vector3 actual, Vector3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
+using Velmarin::Testing::ExpectNear;
 
 class InstantiateTest : public ContentTest {
  protected:

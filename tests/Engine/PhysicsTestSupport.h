@@ -14,13 +14,12 @@
 #include "Platform/Engine/Quaternion.h"
 #include "Platform/Engine/Transform.h"
 #include "tests/Engine/EngineTest.h"
+#include "tests/Support/VectorExpectations.h"
 
 namespace Velmarin::Testing {
 
 inline void ExpectVectorNear(Engine::Vector3 actual, Engine::Vector3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+  Velmarin::Testing::ExpectNear(actual, expected, tolerance);
 }
 
 class PhysicsTest : public EngineTest {

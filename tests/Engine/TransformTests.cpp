@@ -9,6 +9,7 @@
 #include "Platform/Engine/Transform.h"
 #include "Platform/Runtime/Exception.h"
 #include "tests/Engine/EngineTest.h"
+#include "tests/Support/VectorExpectations.h"
 
 namespace Velmarin::Testing {
 namespace {
@@ -19,11 +20,7 @@ using Engine::Quaternion;
 using Engine::Transform;
 using Engine::Vector3;
 
-void ExpectNear(Vector3 actual, Vector3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
+using Velmarin::Testing::ExpectNear;
 
 class Hierarchy : public EngineTest {
  protected:

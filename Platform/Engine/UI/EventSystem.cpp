@@ -254,16 +254,22 @@ void EventSystem::ReleaseClickAndDrag(PointerEventData& data, GameObject* curren
   data.pointerDrag = nullptr;
 }
 
+// What every press starts with, touch or mouse: a fresh click and drag, the press position and
+// ray, and the selection left when the press lands elsewhere.
+void EventSystem::BeginPress(PointerEventData& data, GameObject* current) {
+  data.eligibleForClick = true;
+  data.delta = Vector2{};
+  data.dragging = false;
+  data.useDragThreshold = true;
+  data.pressPosition = data.position;
+  data.pointerPressRaycast = data.pointerCurrentRaycast;
+  DeselectIfSelectionChanged(current);
+}
+
 void EventSystem::ProcessTouch(PointerEventData& data, bool pressed, bool released) {
   GameObject* current = data.pointerCurrentRaycast.gameObject.Get();
   if (pressed) {
-    data.eligibleForClick = true;
-    data.delta = Vector2{};
-    data.dragging = false;
-    data.useDragThreshold = true;
-    data.pressPosition = data.position;
-    data.pointerPressRaycast = data.pointerCurrentRaycast;
-    DeselectIfSelectionChanged(current);
+    BeginPress(data, current);
     if (data.pointerEnter.Get() != current) {
       HandlePointerExitAndEnter(data, current);
       data.pointerEnter = current;
@@ -280,13 +286,7 @@ void EventSystem::ProcessTouch(PointerEventData& data, bool pressed, bool releas
 void EventSystem::ProcessMouse(PointerEventData& data, bool pressed, bool released) {
   GameObject* current = data.pointerCurrentRaycast.gameObject.Get();
   if (pressed) {
-    data.eligibleForClick = true;
-    data.delta = Vector2{};
-    data.dragging = false;
-    data.useDragThreshold = true;
-    data.pressPosition = data.position;
-    data.pointerPressRaycast = data.pointerCurrentRaycast;
-    DeselectIfSelectionChanged(current);
+    BeginPress(data, current);
     Press(data, current);
   }
   if (released) {

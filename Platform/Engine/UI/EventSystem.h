@@ -82,6 +82,7 @@ class EventSystem final : public ScriptBehaviour {
   RaycastResult RaycastTop(Vector2 position);
   void ProcessTouch(PointerEventData& data, bool pressed, bool released);
   void ProcessMouse(PointerEventData& data, bool pressed, bool released);
+  void BeginPress(PointerEventData& data, GameObject* current);
   void Press(PointerEventData& data, GameObject* current);
   void ReleaseClickAndDrag(PointerEventData& data, GameObject* current);
   void ProcessMove(PointerEventData& data);

@@ -26,6 +26,7 @@
 #include "Platform/Engine/Time.h"
 #include "Platform/Engine/UI/Text.h"
 #include "tests/Game/Levels/LevelsTestSupport.h"
+#include "tests/Support/VectorExpectations.h"
 
 namespace LevelsTesting {
 namespace {
@@ -33,11 +34,6 @@ namespace {
 using Engine::GameObject;
 using Engine::Vector3;
 
-void ExpectNear(Vector3 actual, Vector3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 // ---- Camera shake
 
@@ -126,14 +122,14 @@ class DelayedEnablingTest : public LevelsTest {
 TEST_F(DelayedEnablingTest, ObjectsPopInOneAfterTheOtherAndGrowBackToTheirScale) {
   screen_->SetActive(true);
   EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
-  ExpectNear(items_[0]->GetTransform().LocalScale(), {1.5f, 1.5f, 1.5f});
+  Velmarin::Testing::ExpectNear(items_[0]->GetTransform().LocalScale(), {1.5f, 1.5f, 1.5f}, 1e-4f);
   Engine::Player::RunFrames(31);  // past 0.5 s
   EXPECT_EQ(Shown(), (std::vector<bool>{true, true, false}));
-  ExpectNear(items_[0]->GetTransform().LocalScale(), {2.0f, 2.0f, 2.0f});
+  Velmarin::Testing::ExpectNear(items_[0]->GetTransform().LocalScale(), {2.0f, 2.0f, 2.0f}, 1e-4f);
   Engine::Player::RunFrames(30);
   EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true}));
   Engine::Player::RunFrames(40);
-  for (GameObject* item : items_) ExpectNear(item->GetTransform().LocalScale(), {2.0f, 2.0f, 2.0f});
+  for (GameObject* item : items_) Velmarin::Testing::ExpectNear(item->GetTransform().LocalScale(), {2.0f, 2.0f, 2.0f}, 1e-4f);
 }
 
 TEST_F(DelayedEnablingTest, DisablingHalfwayLeavesTheRestHiddenAndEnablingStartsOver) {
@@ -144,11 +140,11 @@ TEST_F(DelayedEnablingTest, DisablingHalfwayLeavesTheRestHiddenAndEnablingStarts
   Engine::Player::RunFrames(90);
   EXPECT_EQ(Shown(), (std::vector<bool>{true, true, false}));
   // The half-grown pop was finished: the next sequence starts from the own scale.
-  ExpectNear(items_[1]->GetTransform().LocalScale(), {2.0f, 2.0f, 2.0f});
+  Velmarin::Testing::ExpectNear(items_[1]->GetTransform().LocalScale(), {2.0f, 2.0f, 2.0f}, 1e-4f);
 
   screen_->SetActive(true);
   EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
-  ExpectNear(items_[0]->GetTransform().LocalScale(), {1.5f, 1.5f, 1.5f});
+  Velmarin::Testing::ExpectNear(items_[0]->GetTransform().LocalScale(), {1.5f, 1.5f, 1.5f}, 1e-4f);
   Engine::Player::RunFrames(70);
   EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true}));
 }
@@ -175,10 +171,10 @@ TEST_F(LookAtCameraTest, TheFaceTurnsToTheCameraOnceOrEveryFrame) {
     label.AddComponent<LookAtCamera>().inUpdate = inUpdate;
     Engine::Player::RunFrames(1);
     // Forward points away from the camera, so the visible face looks at it.
-    ExpectNear(label.GetTransform().Forward(), {0.0f, 0.0f, 1.0f});
+    Velmarin::Testing::ExpectNear(label.GetTransform().Forward(), {0.0f, 0.0f, 1.0f}, 1e-4f);
     eye_->GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
     Engine::Player::RunFrames(1);
-    ExpectNear(label.GetTransform().Forward(), inUpdate ? Vector3{-1.0f, 0.0f, 0.0f} : Vector3{0.0f, 0.0f, 1.0f});
+    Velmarin::Testing::ExpectNear(label.GetTransform().Forward(), inUpdate ? Vector3{-1.0f, 0.0f, 0.0f} : Vector3{0.0f, 0.0f, 1.0f}, 1e-4f);
     Engine::Object::Destroy(label);
     Engine::Player::RunFrames(1);
   }
@@ -214,9 +210,9 @@ TEST_F(DebugMenuTest, TheButtonShowsThePanelWithAPopAndHidesIt) {
   EXPECT_FALSE(panel.ActiveSelf());  // isDebugMenuActive is false at start
   Menu().DebugMenuButton();
   EXPECT_TRUE(panel.ActiveSelf());
-  ExpectNear(panel.GetTransform().LocalScale(), {1.25f, 1.25f, 1.25f});
+  Velmarin::Testing::ExpectNear(panel.GetTransform().LocalScale(), {1.25f, 1.25f, 1.25f}, 1e-4f);
   Engine::Player::RunFrames(20);
-  ExpectNear(panel.GetTransform().LocalScale(), {1.0f, 1.0f, 1.0f});
+  Velmarin::Testing::ExpectNear(panel.GetTransform().LocalScale(), {1.0f, 1.0f, 1.0f}, 1e-4f);
   Menu().DebugMenuButton();
   EXPECT_FALSE(panel.ActiveSelf());
   EXPECT_FALSE(Menu().isDebugMenuActive);

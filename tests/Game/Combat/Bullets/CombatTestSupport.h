@@ -31,13 +31,12 @@
 #include "Platform/Engine/Transform.h"
 #include "Platform/Runtime/TypeRegistry.h"
 #include "tests/Game/GameTest.h"
+#include "tests/Support/VectorExpectations.h"
 
 namespace CombatTesting {
 
 inline void ExpectNear(Engine::Vector3 actual, Engine::Vector3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+  Velmarin::Testing::ExpectNear(actual, expected, tolerance);
 }
 
 // The heading of a yaw in degrees (0 along +z, 90 along +x).
