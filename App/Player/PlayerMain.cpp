@@ -1,7 +1,7 @@
 // The headless player: the engine as the device runs it, on the virtual clock.
 //
 // 1. The application's directories, the resource root and the settings store.
-// 2. The program's types (Core/ProgramModules.h) and load-time hooks, the engine's timers.
+// 2. The program's types (App/ProgramModules.h) and load-time hooks, the engine's timers.
 // 3. Boot: the hooks in their phases (the SDK's path cache before the first scene, the
 //    dispatcher and the core start after it), scene 0 "PreLoading", then the frames, in
 //    which the boot scenes chain into "Game".
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "App/Player/PlayerOptions.h"
-#include "Core/ProgramModules.h"
+#include "App/ProgramModules.h"
 #include "Game/AdsReport.h"
 #include "Game/Autoplay/AutoplayBot.h"
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"

@@ -4,7 +4,7 @@
 // it, which decides service start order and provider lists.
 //
 // Modules are loaded explicitly: the program hands its fixed module list to
-// `TypeRegistry::LoadProgram` at start (Velmarin::LoadProgramTypes, Core/ProgramModules.h);
+// `TypeRegistry::LoadProgram` at start (Velmarin::LoadProgramTypes, App/ProgramModules.h);
 // tests build registries from module lists of their own. Nothing depends on link order.
 
 #include <memory>

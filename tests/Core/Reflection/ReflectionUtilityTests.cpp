@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/ProgramModules.h"
+#include "App/ProgramModules.h"
 #include "Core/Modules/Foundation/Diagnostics/Exceptions.h"
 #include "Core/Modules/Foundation/FormerlyKnownAsAttribute.h"
 #include "Core/Modules/Foundation/Utility/ReflectionUtility.h"

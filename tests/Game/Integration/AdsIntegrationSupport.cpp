@@ -10,7 +10,7 @@
 #include "Core/Modules/ServicesFacade/Config/ConfigTools.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/AdvertisementsServiceExtensions.h"
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
-#include "Core/ProgramModules.h"
+#include "App/ProgramModules.h"
 #include "Game/AdsManager.h"
 #include "Game/Game/CurrentLevelInstance.h"
 #include "Game/Game/GameInstance.h"

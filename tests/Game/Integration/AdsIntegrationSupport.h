@@ -1,6 +1,6 @@
 #pragma once
 // The game's ads over the real advertisements layer: the program's module list
-// (Core/ProgramModules.h) in a registry of its own, the shipped configuration resource
+// (App/ProgramModules.h) in a registry of its own, the shipped configuration resource
 // ("Core/config"), the load-time hooks of the SDK core and of the game as the player
 // registers them, the project's tags and layers, the simulated Java classes, and the
 // simulated mediation SDK with settings the test chooses. `Boot()` runs the shipped scenes

@@ -11,7 +11,7 @@
 //   and its start-up (RegisterCoreTypes: `Core`, the node "servicesFacade", the
 //   remote-configuration handlers and their nodes).
 //
-// The program's module list (Core/ProgramModules.h) names both, in that order, before the
+// The program's module list (App/ProgramModules.h) names both, in that order, before the
 // modules whose services the core starts.
 
 #include <string_view>
