@@ -12,6 +12,7 @@
 #include "Core/Modules/Foundation/Services/CoreService.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Firebase/IFirebaseRemoteConfigService.h"
 #include "Platform/Runtime/Event.h"
+#include "Platform/Runtime/Tasks/TaskCompletionSource.h"
 
 namespace Velmarin::Testing {
 
@@ -31,7 +32,7 @@ class RemoteConfigDouble : public CoreService, public virtual Firebase::IFirebas
     success_ = std::move(success);
     fail_ = std::move(fail);
   }
-  void FetchRemoteConfigAsync(TaskCallback<RemoteValues>) override {}
+  System::Threading::Tasks::Task<RemoteValues> FetchRemoteConfigAsync() override { return asyncFetch_.GetTask(); }
 
   // The back end reports its initialization.
   void ReportInitialized() {
@@ -57,6 +58,7 @@ class RemoteConfigDouble : public CoreService, public virtual Firebase::IFirebas
   void Deinitialize() override {}
 
  private:
+  System::Threading::Tasks::TaskCompletionSource<RemoteValues> asyncFetch_;
   System::Event<> initialized_;
   System::Event<const RemoteValues&> loaded_;
   System::Event<> loadingFailed_;

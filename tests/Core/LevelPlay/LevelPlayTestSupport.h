@@ -20,6 +20,7 @@
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/IAdvertisementsService.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Attribution/IAttributionService.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Privacy/IConsentService.h"
+#include "Platform/Runtime/Tasks/TaskCompletionSource.h"
 #include "Platform/Sdks/LevelPlay/LevelPlaySimulation.h"
 #include "tests/Core/ServicesFacade/AttributionServiceStub.h"
 #include "tests/Core/ServicesFacade/CoreTestSupport.h"
@@ -47,10 +48,11 @@ class ConsentDouble : public TestService<Privacy::IConsentService> {
   std::vector<Privacy::Consent> GetConsents(ConsentType type) const override;
   ConsentStatus GetConsentStatus(const std::string& serviceId) const override;
   bool DidAskForConsent(ConsentType type) const override;
-  void AskForConsentAsync(ConsentType, TaskCallback<Privacy::ConsentViewResult>) override {}
-  void OpenConsentManagementAsync(TaskCallback<Privacy::ConsentViewResult>) override {}
+  System::Threading::Tasks::Task<Privacy::ConsentViewResult> AskForConsentAsync(ConsentType) override { return views_.GetTask(); }
+  System::Threading::Tasks::Task<Privacy::ConsentViewResult> OpenConsentManagementAsync() override { return views_.GetTask(); }
 
  private:
+  System::Threading::Tasks::TaskCompletionSource<Privacy::ConsentViewResult> views_;
   System::Event<ConsentType> consentChanged_;
   System::Event<ConsentType, std::optional<std::string>, ConsentStatus> statusChanged_;
   System::Event<std::string> askFailed_;

@@ -6,8 +6,8 @@
 #include "Core/Modules/Foundation/Services/ICoreService.h"
 #include "Core/Modules/ServicesFacade/Interfaces/AdvertisingId/AdvertisingIdInfo.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Privacy/ConsentStatus.h"
-#include "Core/Modules/ServicesFacade/Interfaces/TaskCallback.h"
 #include "Platform/Runtime/Event.h"
+#include "Platform/Runtime/Tasks/Task.h"
 
 namespace Velmarin::AdvertisingId {
 
@@ -17,8 +17,8 @@ class IAdvertisingIdService : public virtual ICoreService {
 
   // The new consent status of the advertising identifier.
   virtual System::Event<Privacy::ConsentStatus>& ConsentStatusChanged() = 0;
-  // TODO(Task<T>): becomes `Task<AdvertisingIdInfo> GetAdvertisingIdInfoAsync()`.
-  virtual void GetAdvertisingIdInfoAsync(TaskCallback<AdvertisingIdInfo> completion) = 0;
+  // Completes once with the identifier and its limit-ad-tracking flag; concurrent callers share one request.
+  virtual System::Threading::Tasks::Task<AdvertisingIdInfo> GetAdvertisingIdInfoAsync() = 0;
   virtual Privacy::ConsentStatus GetCachedConsentStatus() const = 0;
 };
 

@@ -11,8 +11,8 @@
 
 #include "Core/Modules/Foundation/Data/OrderedMap.h"
 #include "Core/Modules/Foundation/Services/ICoreService.h"
-#include "Core/Modules/ServicesFacade/Interfaces/TaskCallback.h"
 #include "Platform/Runtime/Event.h"
+#include "Platform/Runtime/Tasks/Task.h"
 
 namespace Velmarin::Firebase {
 
@@ -39,8 +39,8 @@ class IFirebaseRemoteConfigService : public virtual ICoreService {
   // Joins the running fetch or starts one; each callback of a call is called at most once.
   virtual void FetchRemoteConfig(std::function<void(const RemoteValues&)> successCallback,
                                  std::function<void()> failCallback) = 0;
-  // TODO(Task<T>): becomes `Task<RemoteValues> FetchRemoteConfigAsync()`.
-  virtual void FetchRemoteConfigAsync(TaskCallback<RemoteValues> completion) = 0;
+  // Completes once, on the main thread, with the fetched values.
+  virtual System::Threading::Tasks::Task<RemoteValues> FetchRemoteConfigAsync() = 0;
 };
 
 }  // namespace Velmarin::Firebase

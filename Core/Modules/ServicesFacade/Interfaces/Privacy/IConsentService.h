@@ -13,8 +13,8 @@
 #include "Core/Modules/ServicesFacade/Interfaces/Privacy/ConsentStatus.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Privacy/ConsentType.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Privacy/ConsentViewResult.h"
-#include "Core/Modules/ServicesFacade/Interfaces/TaskCallback.h"
 #include "Platform/Runtime/Event.h"
+#include "Platform/Runtime/Tasks/Task.h"
 
 namespace Velmarin::Privacy {
 
@@ -36,10 +36,9 @@ class IConsentService : public virtual ICoreService {
   virtual ConsentStatus GetConsentStatus(const std::string& serviceId) const = 0;
   // Whether consent was asked for every type contained in the flags.
   virtual bool DidAskForConsent(ConsentType consentType) const = 0;
-  // TODO(Task<T>): becomes `Task<ConsentViewResult> AskForConsentAsync(ConsentType)`.
-  virtual void AskForConsentAsync(ConsentType consentType, TaskCallback<ConsentViewResult> completion) = 0;
-  // TODO(Task<T>): becomes `Task<ConsentViewResult> OpenConsentManagementAsync()`.
-  virtual void OpenConsentManagementAsync(TaskCallback<ConsentViewResult> completion) = 0;
+  // Completes once, on the main thread, with the view's result.
+  virtual System::Threading::Tasks::Task<ConsentViewResult> AskForConsentAsync(ConsentType consentType) = 0;
+  virtual System::Threading::Tasks::Task<ConsentViewResult> OpenConsentManagementAsync() = 0;
 };
 
 }  // namespace Velmarin::Privacy
