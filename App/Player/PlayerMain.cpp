@@ -265,8 +265,10 @@ int Run(int argc, char** argv) {
     bot->Stop();
     // The bot's last press (next level, or the same one again) takes effect, so the next run
     // starts where this one left off: the level loader saves the index as the level starts.
-    Engine::Player::RunFrames(150);
-    framesRun += 150;
+    if (outcome != "failed") {
+      Engine::Player::RunFrames(150);
+      framesRun += 150;
+    }
   } else {
     // In steps of a second, so that a failed start ends the run at once.
     while (framesRun < options->frames && outcome != "failed") {
