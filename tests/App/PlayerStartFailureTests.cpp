@@ -94,6 +94,13 @@ struct BadStart {
 
 std::vector<std::string> Data(const fs::path& scratch) { return {"--persistent-data", (scratch / "data").string()}; }
 
+// Its own persistent data and a damaged copy of the shipped content.
+std::vector<std::string> WithContentCopy(const fs::path& scratch, const std::function<void(const fs::path&)>& change) {
+  auto a = Data(scratch);
+  a.insert(a.end(), {"--content", ContentCopy(scratch, change).string()});
+  return a;
+}
+
 const BadStart BadStarts[] = {
     {"EmptyPersistentData", [](const fs::path&) { return std::vector<std::string>{"--persistent-data", ""}; }, 2,
      "player: --persistent-data takes a directory, not an empty text"},
@@ -125,27 +132,23 @@ const BadStart BadStarts[] = {
      3, "player: the content folder '"},
     {"ConfigurationMissing",
      [](const fs::path& scratch) {
-       auto a = Data(scratch);
-       a.insert(a.end(), {"--content", ContentCopy(scratch, [](const fs::path& c) { fs::remove(c / "Core" / "config.json"); }).string()});
-       return a;
+       return WithContentCopy(scratch, [](const fs::path& c) { fs::remove(c / "Core" / "config.json"); });
      },
      3, "player: the SDK configuration 'Core/config' cannot be read"},
     {"ConfigurationUnreadable",
      [](const fs::path& scratch) {
-       auto a = Data(scratch);
-       a.insert(a.end(), {"--content", ContentCopy(scratch, [](const fs::path& c) {
-                                         fs::remove(c / "Core" / "config.json");
-                                         fs::create_directories(c / "Core" / "config.json");
-                                       }).string()});
-       return a;
+       return WithContentCopy(scratch, [](const fs::path& c) {
+         fs::remove(c / "Core" / "config.json");
+         fs::create_directories(c / "Core" / "config.json");
+       });
      },
      3, "player: the SDK configuration 'Core/config' cannot be read"},
     {"ConfigurationCorrupt",
      [](const fs::path& scratch) {
-       auto a = Data(scratch);
-       a.insert(a.end(), {"--autoplay", "--content", ContentCopy(scratch, [](const fs::path& c) {
-                                                       std::ofstream(c / "Core" / "config.json") << R"({"servicesFacade":)";
-                                                     }).string()});
+       auto a = WithContentCopy(scratch, [](const fs::path& c) {
+         std::ofstream(c / "Core" / "config.json") << R"({"servicesFacade":)";
+       });
+       a.push_back("--autoplay");
        return a;
      },
      1, "player: the core did not start"},

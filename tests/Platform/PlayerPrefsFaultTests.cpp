@@ -4,13 +4,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "Platform/Engine/PlayerPrefs.h"
@@ -258,6 +262,53 @@ TEST_F(PlayerPrefsFaultTest, TheStoreHoldsItsFolderUntilItCloses) {
   PlayerPrefs::Close();
   EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
   ::close(other);
+}
+
+// A player killed (SIGKILL) at some moment of a run of level ends: the store it leaves holds
+// one whole level end, never the coins of one with the level of another. The child reports
+// each finished Save through a pipe; the kill lands after a chosen number of them, anywhere
+// in the next one.
+TEST(PlayerPrefsKill, AProcessKilledDuringItsSavesLeavesCoinsAndLevelThatAgree) {
+  Velmarin::Testing::TempDirectory temp;
+  const fs::path dir = temp.Path() / "files";
+  std::mt19937 random(12345);
+  std::int32_t reported = 0;  // level ends the children reported as saved, all rounds
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    const int savesBeforeKill = std::uniform_int_distribution<int>(1, 40)(random);
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeEnds[0]);
+      if (!PlayerPrefs::Open(dir)) std::_Exit(2);
+      std::int32_t level = PlayerPrefs::GetInt("CurrentLevelIndex");
+      for (;;) {
+        ++level;
+        PlayerPrefs::SetInt("money", level * 10);
+        PlayerPrefs::SetInt("CurrentLevelIndex", level);
+        if (!PlayerPrefs::Save()) std::_Exit(3);
+        if (::write(pipeEnds[1], "s", 1) != 1) std::_Exit(4);
+      }
+    }
+    ::close(pipeEnds[1]);
+    char byte = 0;
+    int saves = 0;
+    while (saves < savesBeforeKill && ::read(pipeEnds[0], &byte, 1) == 1) ++saves;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipeEnds[0]);
+    ASSERT_EQ(saves, savesBeforeKill) << "the child stopped on its own, status " << status;
+    reported += saves;
+
+    ASSERT_TRUE(PlayerPrefs::Open(dir));
+    const std::int32_t level = PlayerPrefs::GetInt("CurrentLevelIndex");
+    EXPECT_EQ(PlayerPrefs::GetInt("money"), level * 10) << "coins and level disagree";
+    EXPECT_GE(level, reported) << "a reported Save was lost";
+    PlayerPrefs::Close();
+  }
 }
 
 }  // namespace
