@@ -156,6 +156,8 @@ void PrintLevel(std::ostream& out, const AutoplayBot::LevelResult& result, float
                         result.levelNumber, result.levelName, outcome, result.shots, result.coins, result.seconds,
                         result.offersShown, result.offersTaken);
   for (const std::string& event : result.analytics) out << "  analytics " << event << "\n";
+  // Each level as it ends, also when the output is a pipe.
+  out.flush();
 }
 
 int Run(int argc, char** argv) {

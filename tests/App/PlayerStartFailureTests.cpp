@@ -10,13 +10,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Platform/Engine/PlayerPrefs.h"
 #include "tests/Support/TempDirectory.h"
 
 extern char** environ;
@@ -200,6 +207,100 @@ TEST(PlayerSharedFolder, APlayerOnItsOwnFolderRunsAndSaves) {
   EXPECT_TRUE(fs::exists(temp.Path() / "data" / "settings.sqlite"));
 }
 
+
+// ---- A player killed in the middle of an autoplay run
+
+// The level lines of an autoplay run ("Level 2 \"Back Alley\": won, 2 shots, 20 coins, ...").
+struct LevelLine {
+  bool won = false;
+  std::int32_t coins = 0;
+};
+
+std::optional<LevelLine> ParseLevelLine(const std::string& line) {
+  if (!line.starts_with("Level ")) return std::nullopt;
+  const auto colon = line.find("\": ");
+  const auto coins = line.find(" coins");
+  if (colon == std::string::npos || coins == std::string::npos) return std::nullopt;
+  const auto comma = line.rfind(", ", coins);
+  LevelLine parsed;
+  parsed.won = line.compare(colon + 3, 3, "won") == 0;
+  parsed.coins = std::stoi(line.substr(comma + 2, coins - comma - 2));
+  return parsed;
+}
+
+// The stored (coins, level index) after each level end of a run, from its level lines.
+std::vector<std::pair<std::int32_t, std::int32_t>> StatesOf(const std::vector<LevelLine>& levels) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> states{{0, 0}};
+  for (const LevelLine& level : levels) {
+    states.emplace_back(states.back().first + level.coins, states.back().second + (level.won ? 1 : 0));
+  }
+  return states;
+}
+
+// Runs an autoplay of `levels` levels in `data`; with `killAfter`, kills it (SIGKILL) as soon
+// as that many level lines have come out. The level lines seen.
+std::vector<LevelLine> Autoplay(const fs::path& data, int levels, int killAfter) {
+  std::vector<std::string> all{VELMARIN_PLAYER, "--autoplay", "--levels", std::to_string(levels), "--seed", "7",
+                               "--log-level", "none", "--persistent-data", data.string()};
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int ends[2];
+  if (::pipe(ends) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, ends[0]);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(ends[1]);
+  std::vector<LevelLine> seen;
+  std::string pending;
+  char buffer[4096];
+  while (spawned == 0 && (killAfter <= 0 || static_cast<int>(seen.size()) < killAfter)) {
+    const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    pending.append(buffer, static_cast<std::size_t>(n));
+    for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+      if (auto level = ParseLevelLine(pending.substr(0, end))) seen.push_back(*level);
+      pending.erase(0, end + 1);
+      if (killAfter > 0 && static_cast<int>(seen.size()) >= killAfter) break;
+    }
+  }
+  if (spawned == 0) {
+    if (killAfter > 0) ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }
+  ::close(ends[0]);
+  return seen;
+}
+
+// Wherever the kill lands, the store holds the coins and the level of one and the same level
+// end: never coins paid for a level it would play again, never a level without its coins.
+TEST(PlayerKilled, TheStoreItLeavesHoldsCoinsAndLevelThatAgree) {
+  Velmarin::Testing::TempDirectory temp;
+  constexpr int Levels = 4;
+  const std::vector<LevelLine> full = Autoplay(temp.Path() / "full", Levels, 0);
+  ASSERT_EQ(full.size(), static_cast<std::size_t>(Levels));
+  const auto states = StatesOf(full);
+  for (int killAfter = 1; killAfter < Levels; ++killAfter) {
+    SCOPED_TRACE("killed after level " + std::to_string(killAfter));
+    const fs::path data = temp.Path() / ("killed" + std::to_string(killAfter));
+    const std::vector<LevelLine> seen = Autoplay(data, Levels, killAfter);
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(killAfter));
+    ASSERT_TRUE(Engine::PlayerPrefs::Open(data));
+    const std::pair<std::int32_t, std::int32_t> stored{Engine::PlayerPrefs::GetInt("money"),
+                                                       Engine::PlayerPrefs::GetInt("CurrentLevelIndex")};
+    Engine::PlayerPrefs::Close();
+    // The level line comes out as the level ends, around its save: the store holds that
+    // level end, the one before, or one the run reached before the kill.
+    bool agrees = false;
+    for (std::size_t j = static_cast<std::size_t>(killAfter - 1); j < states.size(); ++j) agrees |= states[j] == stored;
+    EXPECT_TRUE(agrees) << "stored coins " << stored.first << " with level index " << stored.second;
+  }
+}
 }  // namespace
 
 #endif  // VELMARIN_PLAYER
