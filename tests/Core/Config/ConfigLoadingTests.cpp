@@ -154,7 +154,7 @@ TEST_F(ConfigLoadingTest, TheDigestFlagTellsWhetherTheTextIsTheBuildsOwn) {
 // The digest the build generated is the MD5 of exactly the text the engine gives for the
 // shipped resource, and the shipped configuration holds the core's nodes.
 TEST_F(ConfigLoadingTest, TheGeneratedDigestMatchesTheShippedResource) {
-  const auto repository = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+  const auto repository = std::filesystem::path(VELMARIN_SOURCE_DIR);
   ::Engine::Resources::SetRoot(repository / "Content" / "Resources");
   Utility::ReflectionUtility::UseRegistry(ShippedRegistry());
 
