@@ -1,9 +1,11 @@
 #include "Game/Tools/ToolTypes.h"
 
+#include "Game/Game/Level/LevelBehaviour.h"
 #include "Game/Game/UI/Debug/DebugMenu.h"
 #include "Game/Game/UI/Debug/DebugStats.h"
 #include "Game/Tools/CameraShaker.h"
 #include "Game/Tools/DelayedEnabling.h"
+#include "Game/Tools/LevelDebugMoneyCounter.h"
 #include "Game/Tools/LookAtCamera.h"
 #include "Platform/Engine/ScriptBehaviour.h"
 #include "Platform/Engine/UI/ClickMethods.h"
@@ -15,6 +17,8 @@ void RegisterToolTypes(System::TypeRegistrar& r) {
   r.Class<LookAtCamera>("LookAtCamera").Base<Engine::ScriptBehaviour>();
   r.Class<DebugMenu>("DebugMenu").Base<Engine::ScriptBehaviour>();
   r.Class<DebugStats>("DebugStats").Base<Engine::ScriptBehaviour>();
+  r.Class<LevelDebugMoneyCounter>("LevelDebugMoneyCounter").Base<Engine::ScriptBehaviour>();
+  r.Class<ReadOnlyAttribute>("ReadOnlyAttribute");
   // The debug panel's buttons name these in content.
   using Engine::UI::ClickMethods;
   ClickMethods::Register<DebugMenu>("DebugMenuButton", &DebugMenu::DebugMenuButton);
