@@ -14,9 +14,9 @@ file(CREATE_LINK "${BUILD_DIR}/App/player" "${PREFIX}/bin/player" RESULT linked 
 if(NOT linked EQUAL 0)
   message(FATAL_ERROR "the player could not be placed in the prefix: ${linked}")
 endif()
-# The player's own install rule names the same place.
+# The player's own install rule (the component "player", into bin/).
 file(READ "${BUILD_DIR}/App/cmake_install.cmake" rules)
-string(FIND "${rules}" "CMAKE_INSTALL_COMPONENT\" STREQUAL \"player\"" at)
+string(FIND "${rules}" "CMAKE_INSTALL_COMPONENT STREQUAL \"player\"" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "the build has no install rule for the player")
 endif()
