@@ -117,6 +117,8 @@ void GameModule::RegisterTypes(System::TypeRegistrar& r) {
   // The shell's methods that buttons of content files call.
   Engine::UI::ClickMethods::Register<PanelSwitcher>("SwitchPanel", &PanelSwitcher::SwitchPanel);
   Engine::UI::ClickMethods::Register<StartButton>("OnStartButtonClicked", &StartButton::OnStartButtonClicked);
+  // The buy button of an upgrade row.
+  Engine::UI::ClickMethods::Register<UpgradeElement>("BuyUpgrade", &UpgradeElement::BuyUpgrade);
   // Camera shake, staged appearance, facing the camera and the debug tools.
   RegisterToolTypes(r);
 }

@@ -152,9 +152,13 @@ void PrintLevel(std::ostream& out, const AutoplayBot::LevelResult& result, float
   if (result.timedOut) {
     outcome = System::Format("lost (not ended within the time limit of {0} s on the virtual clock)", timeLimitSeconds);
   }
-  out << System::Format("Level {0} \"{1}\": {2}, {3} shots, {4} coins, {5:F1} s, offers: {6} shown, {7} taken\n",
+  std::string upgrades;
+  for (const auto& [name, price] : result.upgradesBought) {
+    upgrades += (upgrades.empty() ? "" : ", ") + System::Format("{0} for {1:F0}", name, price);
+  }
+  out << System::Format("Level {0} \"{1}\": {2}, {3} shots, {4} coins, {5:F1} s, offers: {6} shown, {7} taken, upgrades bought: {8}\n",
                         result.levelNumber, result.levelName, outcome, result.shots, result.coins, result.seconds,
-                        result.offersShown, result.offersTaken);
+                        result.offersShown, result.offersTaken, upgrades.empty() ? std::string("none") : upgrades);
   for (const std::string& event : result.analytics) out << "  analytics " << event << "\n";
   // Each level as it ends, also when the output is a pipe.
   out.flush();
@@ -285,6 +289,7 @@ int Run(int argc, char** argv) {
   std::cout << System::Format("Velmarin player: {0} frames, {1:F2} s on the virtual clock\n", framesRun,
                               Engine::Time::UnscaledTimeAsDouble());
   std::cout << "Persistent data: " << persistentData << "\n";
+  std::cout << "Content: " << Engine::Resources::GetRoot().string() << "\n";
   PrintOutcome(std::cout, outcome);
   const Engine::Scene active = Engine::SceneManager::GetActiveScene();
   std::cout << System::Format("Active scene: {0} (build index {1})\n", active.IsValid() ? active.Name() : std::string("none"),

@@ -9,11 +9,19 @@ std::string Usage() {
          "              [--autoplay [--levels N] [--seed N] [--decline-offers]]\n";
 }
 
+std::filesystem::path DefaultContentDirectory(const std::filesystem::path& executableDirectory,
+                                              const std::filesystem::path& configured) {
+  const std::filesystem::path beside = executableDirectory / "Content" / "Resources";
+  std::error_code error;
+  if (std::filesystem::is_directory(beside, error)) return beside;
+  return configured;
+}
+
 std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& arguments, const std::filesystem::path& executableDirectory,
                                           std::string& error) {
   PlayerOptions options;
   options.root = executableDirectory / "player-data";
-  options.content = std::filesystem::path(VELMARIN_SOURCE_DIR) / "Content" / "Resources";
+  options.content = DefaultContentDirectory(executableDirectory, VELMARIN_CONTENT_DIR);
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     if (option == "--help" || option == "-h") {

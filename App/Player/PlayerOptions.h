@@ -5,7 +5,9 @@
 //
 // - `--persistent-data DIR`: the application's persistent-data directory (settings store,
 //   stored patches); default "player-data/files" beside the executable.
-// - `--content DIR`: the resource root; default the repository's "Content/Resources".
+// - `--content DIR`: the resource root; default "Content/Resources" beside the executable
+//   when there is such a folder (an installed player), else the content folder recorded when
+//   the build was configured (a build tree anywhere).
 // - `--frames N`: frames to run on the virtual clock (60 per second); default 600.
 // - `--log-level LEVEL`: the lowest kind of engine-console line echoed to standard error:
 //   "info", "warning" (default), "error" or "none".
@@ -48,5 +50,10 @@ std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& argume
                                           std::string& error);
 
 std::string Usage();
+
+// The default resource root: `executableDirectory`/Content/Resources when that is a folder,
+// else `configured`.
+std::filesystem::path DefaultContentDirectory(const std::filesystem::path& executableDirectory,
+                                              const std::filesystem::path& configured);
 
 }  // namespace Velmarin::Player

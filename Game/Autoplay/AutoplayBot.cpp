@@ -18,6 +18,9 @@
 #include "Game/Game/Level/LevelObjects/LightningBox.h"
 #include "Game/Game/Money/MoneyInstance.h"
 #include "Game/Game/UI/RewardedPopupBehaviour.h"
+#include "Game/Game/Upgrades/GameUpgrade.h"
+#include "Game/Game/Upgrades/UpgradeElement.h"
+#include "Game/Game/Upgrades/Upgrader.h"
 #include "Game/UiKit/Multitool/MultitoolButton.h"
 #include "Platform/Engine/Debug.h"
 #include "Platform/Engine/GameObject.h"
@@ -140,13 +143,18 @@ void AutoplayBot::BeginLevel(LevelBehaviour& level) {
   offerOpen_ = false;
   offerTapped_ = false;
   tappedAt_.reset();
+  coinsCounted_ = false;
+  shoppingDone_ = false;
+  shopRow_.Reset();
   phase_ = Phase::Playing;
 }
 
 void AutoplayBot::FinishLevel(bool won, bool timedOut) {
   current_.won = won;
   current_.timedOut = timedOut;
-  current_.coins = MoneyInstance::money - moneyAtStart_;
+  // Counted before any shopping spent from the wallet.
+  if (!coinsCounted_) current_.coins = MoneyInstance::money - moneyAtStart_;
+  coinsCounted_ = true;
   current_.seconds = Engine::Time::UnscaledTimeAsDouble() - levelStartTime_;
   const std::vector<GameAnalyticsSDK::GameAnalyticsEvent> events = GameAnalyticsSDK::GameAnalyticsSimulation::Events();
   for (std::size_t i = std::min(analyticsAtStart_, events.size()); i < events.size(); ++i) {
@@ -193,6 +201,11 @@ void AutoplayBot::OnFrame() {
       return;
     case Phase::Ended:
       if (clock - endedAt_ < options_.endPauseSeconds) return;
+      if (!coinsCounted_) {
+        current_.coins = MoneyInstance::money - moneyAtStart_;
+        coinsCounted_ = true;
+      }
+      if (options_.buyUpgrades && Shop()) return;
       FinishLevel(outcome_.value_or(false), false);
       endedAt_ = clock;
       if (outcome_.value_or(false)) {
@@ -250,6 +263,60 @@ bool AutoplayBot::HandleOffer(double clock) {
   offerTapped_ = true;
   tappedAt_ = clock;
   return true;
+}
+
+bool AutoplayBot::Shop() {
+  if (shoppingDone_) return false;
+  // A tap plays out over frames; then the row's purchase count tells whether it bought.
+  if (!Engine::InputScript::IsIdle() || Engine::Input::TouchCount() > 0) return true;
+  Upgrader* upgrader = Engine::Object::FindObjectOfType<Upgrader>();
+  if (shopRow_) {
+    UpgradeElement* row = shopRow_.Get();
+    const GameUpgrade* upgrade = row->currentUpgrade.Get();
+    shopRow_.Reset();
+    if (!upgrader || !upgrade || upgrader->GetUpgradePurchaseCount(*upgrade) <= shopCountBefore_) {
+      Engine::Debug::LogWarning("Autoplay: the tap on an upgrade's buy button bought nothing; no more shopping this time.");
+      shoppingDone_ = true;
+      return false;
+    }
+    current_.upgradesBought.emplace_back(upgrade->upgradeName, shopPrice_);
+  }
+  const auto tap = NextUpgradeTap();
+  if (!tap || !upgrader) {
+    shoppingDone_ = true;
+    return false;
+  }
+  const GameUpgrade* upgrade = tap->first->currentUpgrade.Get();
+  shopRow_ = tap->first;
+  shopCountBefore_ = upgrader->GetUpgradePurchaseCount(*upgrade);
+  shopPrice_ = upgrader->GetNextUpgradeCost(*upgrade);
+  Engine::Debug::Log(System::Format("Autoplay: buying \"{0}\" for {1:F0}, tap at ({2:F0}, {3:F0})", upgrade->upgradeName,
+                                     shopPrice_, tap->second.x, tap->second.y));
+  Engine::InputScript::Press(0, tap->second);
+  Engine::InputScript::Release(0);
+  return true;
+}
+
+std::optional<std::pair<UpgradeElement*, Engine::Vector2>> AutoplayBot::NextUpgradeTap() {
+  Upgrader* upgrader = Engine::Object::FindObjectOfType<Upgrader>();
+  if (!upgrader) return std::nullopt;
+  std::optional<std::pair<UpgradeElement*, Engine::Vector2>> best;
+  float bestPrice = 0.0f;
+  for (UpgradeElement* row : Engine::Object::FindObjectsOfType<UpgradeElement>()) {
+    if (!row->GetGameObject().ActiveInHierarchy() || row->isLocked) continue;
+    GameUpgrade* upgrade = row->currentUpgrade.Get();
+    const Engine::UI::Button* button = row->buyButton.Get();
+    if (!upgrade || !button || !button->GetGameObject().ActiveInHierarchy() || !button->IsInteractable()) continue;
+    const Engine::UI::RectTransform* rect = button->GetComponent<Engine::UI::RectTransform>();
+    if (!rect) continue;
+    const float price = upgrader->GetNextUpgradeCost(*upgrade);
+    if (best && price >= bestPrice) continue;
+    // Overlay canvases place their elements in screen pixels.
+    const auto corners = rect->GetWorldCorners();
+    best.emplace(row, Engine::Vector2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f));
+    bestPrice = price;
+  }
+  return best;
 }
 
 std::optional<Engine::Vector2> AutoplayBot::OfferButtonPoint(const RewardedPopupBehaviour& popup) {

@@ -23,9 +23,13 @@
 //   "+3 AMMO" button, through the scripted input and the event system; after the tap it
 //   shoots no more until the reward comes (OnAmmoPickup) or `offerWaitSeconds` of unscaled
 //   time have passed. With `acceptOffers` off it leaves the offer alone and plays on;
-// - when the level is won (the character walked out) or lost, it waits `endPauseSeconds`
-//   and presses on as the end screens' buttons do: the next level after a win, the same
-//   level again after a loss;
+// - when the level is won (the character walked out) or lost, it waits `endPauseSeconds`;
+//   then, when `buyUpgrades` is set, it shops on the end screen as a player does: while an
+//   open upgrade row's buy button is interactive (the wallet covers the next price), it taps
+//   the middle of the cheapest such button (ties: the first row), one tap at a time through
+//   the scripted input and the event system, and records each purchase that the tap made;
+//   a tap that buys nothing ends the shopping. Then it presses on as the end screens'
+//   buttons do: the next level after a win, the same level again after a loss;
 // - a level that has not ended after `levelTimeLimitSeconds` on the unscaled clock (the
 //   virtual clock in the headless player, which also runs while the game is frozen at time
 //   scale 0) is recorded as lost, with `timedOut` set, and restarted, so a level that can
@@ -48,6 +52,7 @@
 class LevelBehaviour;
 class PlayerController;
 class RewardedPopupBehaviour;
+class UpgradeElement;
 
 class AutoplayBot {
  public:
@@ -65,6 +70,8 @@ class AutoplayBot {
     bool acceptOffers = true;
     // After the tap, how long (unscaled) the bot waits for the reward before shooting again.
     float offerWaitSeconds = 15.0f;
+    // Whether the bot buys the upgrades it can afford on the end screens.
+    bool buyUpgrades = true;
   };
 
   struct LevelResult {
@@ -84,6 +91,9 @@ class AutoplayBot {
     // button reached the game (OnRewardedAmmoPressed).
     std::int32_t offersShown = 0;
     std::int32_t offersTaken = 0;
+    // The upgrades bought on the end screen after the level, in order (their names as the
+    // rows show them), with the price paid for each.
+    std::vector<std::pair<std::string, float>> upgradesBought;
     // The analytics events the game sent during the level, as the SDK sent them.
     std::vector<std::string> analytics;
   };
@@ -120,6 +130,10 @@ class AutoplayBot {
   // The screen point (the middle) of the open last-bullet offer's reward button; none when
   // the offer is closed or has no such button. Exposed for tests.
   static std::optional<Engine::Vector2> OfferButtonPoint(const RewardedPopupBehaviour& popup);
+  // The open upgrade row whose buy button the bot taps next (the cheapest interactive one,
+  // ties: the first), with the screen point of that button's middle; none when no shown row
+  // can be bought. Exposed for tests.
+  static std::optional<std::pair<UpgradeElement*, Engine::Vector2>> NextUpgradeTap();
   // How a bullet's path along a heading scores (exposed for tests).
   static float ScoreHeading(Engine::Vector3 origin, Engine::Vector3 heading, std::int32_t ricochets);
 
@@ -133,6 +147,8 @@ class AutoplayBot {
   void OnLevelEnded(LevelBehaviour* level, bool won);
   // Watches the offer (counts its openings) and taps it; true while the bot should not shoot.
   bool HandleOffer(double clock);
+  // Buys what the wallet affords on the end screen; true while a tap is under way.
+  bool Shop();
 
   Options options_;
   std::mt19937 random_;
@@ -153,5 +169,11 @@ class AutoplayBot {
   bool offerOpen_ = false;
   bool offerTapped_ = false;
   std::optional<double> tappedAt_;
+  // Shopping after the level: the row tapped last and its purchase count before the tap.
+  bool coinsCounted_ = false;
+  bool shoppingDone_ = false;
+  Engine::Ref<UpgradeElement> shopRow_;
+  std::int32_t shopCountBefore_ = 0;
+  float shopPrice_ = 0.0f;
   std::vector<LevelResult> results_;
 };

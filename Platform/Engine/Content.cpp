@@ -20,6 +20,9 @@
 #include "Platform/Engine/FieldCopy.h"
 #include "Platform/Engine/GameObject.h"
 #include "Platform/Engine/LayerMask.h"
+#include "Platform/Engine/Rendering/ImageConversion.h"
+#include "Platform/Engine/Rendering/Material.h"
+#include "Platform/Engine/Rendering/Texture2D.h"
 #include "Platform/Engine/Ref.h"
 #include "Platform/Engine/Resources.h"
 #include "Platform/Engine/TagManager.h"
@@ -43,6 +46,8 @@ struct ContentState {
   std::map<std::string, Ref<GameObject>, std::less<>> prefabs;
   // Prefab files being read (an instance of a prefab inside itself is refused).
   std::set<std::string, std::less<>> loading;
+  std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> textures;
+  std::map<std::string, std::shared_ptr<Material>, std::less<>> materials;
 };
 
 ContentState& State() {
@@ -366,6 +371,7 @@ class Reader {
     const System::StorageOps& ops = *slot.Storage();
     const System::Type& declared = ops.declaredType();
     if (value.is_object() && (value.contains("ref") || value.contains("prefab"))) return AssignEngineObject(slot, value, problem);
+    if (IsAssetReference(value)) return AssignAsset(slot, value, problem);
     switch (ops.kind) {
       case System::StorageKind::Shared:
         return AssignNewObject(slot, value, problem);
@@ -523,6 +529,33 @@ class Reader {
     }
     problem = named + " cannot be stored in a field of type " + slot.Storage()->declaredType().FullName();
     if (dynamic_cast<GameObject*>(target)) problem += " (nor can any of its components)";
+    return false;
+  }
+
+  // {"texture": "path"} (a picture resource) or {"material": "path"} (a material file); a
+  // struct with a field of either name holds an object there, not a text.
+  static bool IsAssetReference(const Json& value) {
+    if (!value.is_object() || value.size() != 1) return false;
+    const auto it = value.begin();
+    return (it.key() == "texture" || it.key() == "material") && it->is_string();
+  }
+
+  bool AssignAsset(const System::ValueRef& slot, const Json& value, std::string& problem) {
+    const bool texture = value.begin().key() == "texture";
+    const std::string resource = value.begin()->get<std::string>();
+    std::shared_ptr<Object> asset;
+    if (texture) {
+      asset = Content::LoadTexture(resource);
+    } else {
+      asset = Content::LoadMaterial(resource);
+    }
+    if (!asset) {
+      problem = System::Format("the {0} '{1}' cannot be loaded", std::string(texture ? "texture" : "material"), resource);
+      return false;
+    }
+    if (StoreObject(slot, *asset)) return true;
+    problem = System::Format("the {0} '{1}' cannot be stored in a field of type {2}", std::string(texture ? "texture" : "material"),
+                             resource, slot.Storage()->declaredType().FullName());
     return false;
   }
 
@@ -771,11 +804,107 @@ GameObject* Content::LoadPrefab(std::string_view resourcePath) {
 
 GameObject* Content::LoadPrefabFromText(std::string_view text, std::string_view source) { return ReadPrefab(text, source, nullptr); }
 
+std::shared_ptr<Texture2D> Content::LoadTexture(std::string_view resourcePath) {
+  ContentState& state = State();
+  if (const auto it = state.textures.find(resourcePath); it != state.textures.end()) return it->second;
+  const std::shared_ptr<const TextAsset> file = Resources::Load(resourcePath);
+  if (!file) return nullptr;
+  const std::optional<DecodedImage> image = ImageConversion::Decode(file->Bytes());
+  if (!image) {
+    Debug::LogError(System::Format("Content: the texture '{0}' is not a whole PNG or JPG picture.", std::string(resourcePath)));
+    return nullptr;
+  }
+  auto texture = Texture2D::Create(LastPathPart(resourcePath), image->width, image->height);
+  state.textures.emplace(std::string(resourcePath), texture);
+  return texture;
+}
+
+namespace {
+
+std::optional<Color> ReadColor(const Json& value) {
+  if (!value.is_object()) return std::nullopt;
+  Color color(1.0f, 1.0f, 1.0f, 1.0f);
+  for (const auto& [key, item] : value.items()) {
+    if (!item.is_number()) return std::nullopt;
+    const float v = item.get<float>();
+    if (key == "r") {
+      color.r = v;
+    } else if (key == "g") {
+      color.g = v;
+    } else if (key == "b") {
+      color.b = v;
+    } else if (key == "a") {
+      color.a = v;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return color;
+}
+
+}  // namespace
+
+std::shared_ptr<Material> Content::LoadMaterial(std::string_view resourcePath) {
+  ContentState& state = State();
+  if (const auto it = state.materials.find(resourcePath); it != state.materials.end()) return it->second;
+  const std::optional<std::string> text = Resources::LoadText(resourcePath);
+  if (!text) return nullptr;
+  const std::string path(resourcePath);
+  const Json file = Json::parse(*text, nullptr, false);
+  if (file.is_discarded() || !file.is_object() || !file.contains("material") || !file["material"].is_object()) {
+    Debug::LogError(System::Format("Content file '{0}' is not a material file.", path));
+    return nullptr;
+  }
+  const Json& data = file["material"];
+  auto bad = [&](const std::string& what) { Debug::LogError(System::Format("Content file '{0}': {1}.", path, what)); };
+  std::string name = LastPathPart(path);
+  if (const auto it = data.find("name"); it != data.end()) {
+    if (it->is_string()) {
+      name = it->get<std::string>();
+    } else {
+      bad("'name' expects a text");
+    }
+  }
+  auto material = Material::Create(name);
+  for (const auto& [key, item] : data.items()) {
+    if (key == "name") continue;
+    if (key == "color") {
+      if (const auto color = ReadColor(item)) {
+        material->SetColor(*color);
+      } else {
+        bad("'color' expects {\"r\", \"g\", \"b\", \"a\"} numbers");
+      }
+    } else if ((key == "floats" || key == "colors" || key == "textures") && item.is_object()) {
+      for (const auto& [property, entry] : item.items()) {
+        if (key == "floats" && entry.is_number()) {
+          material->SetFloat(property, entry.get<float>());
+        } else if (key == "colors" && ReadColor(entry)) {
+          material->SetColor(property, *ReadColor(entry));
+        } else if (key == "textures" && entry.is_string()) {
+          if (auto texture = LoadTexture(entry.get<std::string>())) {
+            material->SetTexture(property, std::move(texture));
+          } else {
+            bad("the texture '" + entry.get<std::string>() + "' of '" + property + "' cannot be loaded");
+          }
+        } else {
+          bad("'" + key + "/" + property + "' does not fit");
+        }
+      }
+    } else {
+      bad("unknown key '" + key + "'");
+    }
+  }
+  state.materials.emplace(path, material);
+  return material;
+}
+
 void Content::Reset() {
   ContentState& state = State();
   state.registry = nullptr;
   state.prefabs.clear();
   state.loading.clear();
+  state.textures.clear();
+  state.materials.clear();
 }
 
 GameObject* Resources::LoadPrefab(std::string_view path) { return Content::LoadPrefab(path); }

@@ -15,6 +15,7 @@
 // error line naming the file, the object and the component; the rest of the file loads.
 // Main thread only.
 
+#include <memory>
 #include <string_view>
 
 namespace System {
@@ -25,6 +26,8 @@ class TypeRegistry;
 namespace Engine {
 
 class GameObject;
+class Material;
+class Texture2D;
 
 class Content {
  public:
@@ -50,7 +53,24 @@ class Content {
   // a prefab file.
   static GameObject* LoadPrefabFromText(std::string_view text, std::string_view source);
 
-  // Forgets loaded prefabs (they stay until destroyed or the engine resets) and the registry.
+  // The texture of a picture resource (a PNG or JPG file, "<path>.png" or "<path>.jpg"):
+  // named after the file, of the picture's size; one texture per path, kept until the reset.
+  // Null when the resource is missing (no error line: callers say what they missed) or is not
+  // a whole PNG or JPG picture (an error line).
+  static std::shared_ptr<Texture2D> LoadTexture(std::string_view resourcePath);
+  // The material of a material file, one material per path shared by everything that names
+  // it, kept until the reset:
+  //   {"material": {"name": "LevelPalette", "color": {"r": 1, "g": 1, "b": 1, "a": 1},
+  //                 "floats": {"_Glossiness": 0.2}, "colors": {"_EmissionColor": {...}},
+  //                 "textures": {"_Texture2D": "Textures/Palettes/Palette_01"}}}
+  // (every key optional; the name defaults to the file's). Null when the resource is missing
+  // (no error line); a file that is not a material file is an error line and null; a bad
+  // entry inside one (a texture that cannot be loaded, a value that does not fit) is an error
+  // line and the rest of the material is kept.
+  static std::shared_ptr<Material> LoadMaterial(std::string_view resourcePath);
+
+  // Forgets loaded prefabs (they stay until destroyed or the engine resets), textures,
+  // materials and the registry.
   static void Reset();
 };
 

@@ -17,7 +17,7 @@ namespace Engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> SearchExtensions{".json", ".txt", ".bytes", ""};
+constexpr std::array<std::string_view, 6> SearchExtensions{".json", ".txt", ".bytes", "", ".png", ".jpg"};
 
 struct ResourceState {
   std::shared_mutex mutex;

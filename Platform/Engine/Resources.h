@@ -1,7 +1,7 @@
 #pragma once
 // The engine's resources: read-only content addressed by an extension-less path below the
-// content root ("Core/config" is the file "<root>/Core/config.json", ".txt", ".bytes" or
-// the bare name, tried in that order; the first regular file found wins).
+// content root ("Core/config" is the file "<root>/Core/config.json", ".txt", ".bytes", the
+// bare name, ".png" or ".jpg", tried in that order; the first regular file found wins).
 //
 // - The root is the player's "Content/Resources" directory unless set: SetRoot(), else
 //   the environment variable VELMARIN_RESOURCES_DIR, else the first "Content/Resources"

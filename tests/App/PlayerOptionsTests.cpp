@@ -1,7 +1,11 @@
-// The player's command line: the autoplay options and their errors.
+// The player's command line: the autoplay options and their errors, and where the player
+// looks for its content.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,6 +73,51 @@ TEST(PlayerOptionsTest, BadAutoplayValuesAreRefusedWithTheirText) {
     EXPECT_FALSE(Parse(c.arguments, error)) << c.arguments.back();
     EXPECT_EQ(error, c.error);
   }
+}
+
+// A folder standing for the executable's, removed afterwards.
+class ExecutableFolder {
+ public:
+  ExecutableFolder()
+      : path_(std::filesystem::temp_directory_path() / ("player-options-" + std::to_string(std::random_device()()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~ExecutableFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(PlayerOptionsTest, TheContentBesideTheExecutableComesBeforeTheConfiguredFolder) {
+  ExecutableFolder bin;
+  const std::filesystem::path configured = "/configured/Content/Resources";
+  // A build tree anywhere: nothing beside the executable, so the folder recorded at
+  // configure time.
+  EXPECT_EQ(Velmarin::Player::DefaultContentDirectory(bin.Path(), configured), configured);
+  // A file of that name is no content folder.
+  std::filesystem::create_directories(bin.Path() / "Content");
+  std::ofstream(bin.Path() / "Content" / "Resources") << "not a folder";
+  EXPECT_EQ(Velmarin::Player::DefaultContentDirectory(bin.Path(), configured), configured);
+  // An installed player: its own content.
+  std::filesystem::remove(bin.Path() / "Content" / "Resources");
+  std::filesystem::create_directories(bin.Path() / "Content" / "Resources");
+  EXPECT_EQ(Velmarin::Player::DefaultContentDirectory(bin.Path(), configured), bin.Path() / "Content" / "Resources");
+
+  std::string error;
+  const auto options = ParseOptions({}, bin.Path(), error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->content, bin.Path() / "Content" / "Resources");
+  const auto given = ParseOptions({"--content", "/elsewhere"}, bin.Path(), error);
+  ASSERT_TRUE(given) << error;
+  EXPECT_EQ(given->content, "/elsewhere");
+  // Without a folder beside it, the build's own content folder.
+  const auto fromBuild = ParseOptions({}, "/opt/player", error);
+  ASSERT_TRUE(fromBuild) << error;
+  EXPECT_EQ(fromBuild->content, std::filesystem::path(VELMARIN_CONTENT_DIR));
 }
 
 }  // namespace

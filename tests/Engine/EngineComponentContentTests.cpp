@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Platform/Engine/AI/NavMeshAgent.h"
@@ -38,8 +40,10 @@
 #include "Platform/Engine/UI/Text.h"
 #include "Platform/Engine/ScriptBehaviour.h"
 #include "Platform/Runtime/Exception.h"
+#include "tests/Engine/ImageConversionTestImages.h"
 #include "tests/Engine/TestComponents.h"
 #include "tests/Support/LogCapture.h"
+#include "tests/Support/TempDirectory.h"
 
 namespace Velmarin::Testing {
 namespace {
@@ -386,6 +390,107 @@ TEST_F(ContentTest, RendererCopiesShareTheOriginalsMaterials) {
   EXPECT_FALSE(copied->IsInstanced());
   EXPECT_NE(copied->GetMaterial(), renderer.GetMaterial());
   EXPECT_EQ(copy.GetComponent<Engine::LineRenderer>()->PositionCount(), 3);
+}
+
+// Pictures and materials are content files too: a PNG or JPG below the resource root becomes
+// a texture of its size, a material file one material that every renderer naming it shares
+// (so changing it changes them all).
+class ContentAssetTest : public ContentTest {
+ protected:
+  void SetUp() override {
+    ContentTest::SetUp();
+    previousRoot = Engine::Resources::GetRoot();
+    Engine::Resources::SetRoot(root.Path());
+  }
+  void TearDown() override {
+    Engine::Resources::SetRoot(previousRoot);
+    ContentTest::TearDown();
+  }
+  void Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::filesystem::path file = root.Path() / path;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+  }
+  void Write(const std::string& path, const std::string& text) { Write(path, std::vector<std::uint8_t>(text.begin(), text.end())); }
+
+  // Whether an error line contains `text`.
+  bool ErrorMentions(const std::string& text) const {
+    for (const std::string& line : log.Messages(LogType::Error)) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  TempDirectory root;
+  std::filesystem::path previousRoot;
+};
+
+TEST_F(ContentAssetTest, PicturesBecomeTexturesOfTheirSizeOnePerPath) {
+  Write("Textures/Swatch.png", MakePng(32, 8));
+  Write("Textures/Photo.jpg", MakeJpeg(20, 10));
+  std::vector<std::uint8_t> truncated = MakePng(16, 16);
+  truncated.resize(truncated.size() / 2);
+  Write("Textures/Broken.png", truncated);
+
+  const auto swatch = Engine::Content::LoadTexture("Textures/Swatch");
+  ASSERT_NE(swatch, nullptr);
+  EXPECT_EQ(swatch->GetName(), "Swatch");
+  EXPECT_EQ(swatch->Width(), 32);
+  EXPECT_EQ(swatch->Height(), 8);
+  EXPECT_EQ(Engine::Content::LoadTexture("Textures/Swatch"), swatch);
+  const auto photo = Engine::Content::LoadTexture("Textures/Photo");
+  ASSERT_NE(photo, nullptr);
+  EXPECT_EQ(photo->Width(), 20);
+  EXPECT_EQ(photo->Height(), 10);
+
+  EXPECT_EQ(Engine::Content::LoadTexture("Textures/Missing"), nullptr);
+  EXPECT_TRUE(log.Messages(LogType::Error).empty());
+  EXPECT_EQ(Engine::Content::LoadTexture("Textures/Broken"), nullptr);
+  EXPECT_TRUE(log.Contains(LogType::Error, "Content: the texture 'Textures/Broken' is not a whole PNG or JPG picture."));
+}
+
+TEST_F(ContentAssetTest, RenderersNamingAMaterialFileShareOneMaterial) {
+  Write("Textures/Swatch.png", MakePng(32, 8));
+  Write("Materials/Level.json", R"({"material": {"name": "LevelPalette", "color": {"r": 1, "g": 0.5, "b": 0.25, "a": 1},
+    "floats": {"_Glossiness": 0.2}, "textures": {"_Texture2D": "Textures/Swatch"}}})");
+  Write("Scenes/Props.json", R"({"objects": [
+    {"name": "Crate", "components": [{"type": "Engine.MeshRenderer", "fields": {"materials": [{"material": {"material": "Materials/Level"}}]}}]},
+    {"name": "Enemy", "components": [{"type": "Engine.SkinnedMeshRenderer", "fields": {"materials": [{"material": {"material": "Materials/Level"}}]}}]},
+    {"name": "Ghost", "components": [{"type": "Engine.MeshRenderer", "fields": {"materials": [{"material": {"material": "Materials/None"}}]}}]}
+  ]})");
+  ASSERT_TRUE(Engine::Content::LoadSceneObjects("Scenes/Props"));
+
+  const auto material = GameObject::Find("Crate")->GetComponent<Engine::MeshRenderer>()->GetSharedMaterial();
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(GameObject::Find("Enemy")->GetComponent<Engine::SkinnedMeshRenderer>()->GetSharedMaterial(), material);
+  EXPECT_EQ(material->GetName(), "LevelPalette");
+  EXPECT_FLOAT_EQ(material->GetColor().g, 0.5f);
+  EXPECT_FLOAT_EQ(material->GetFloat("_Glossiness"), 0.2f);
+  EXPECT_EQ(material->GetTexture("_Texture2D"), Engine::Content::LoadTexture("Textures/Swatch"));
+  // A missing material is the file's error; the renderer stays without one.
+  EXPECT_EQ(GameObject::Find("Ghost")->GetComponent<Engine::MeshRenderer>()->GetSharedMaterial(), nullptr);
+  EXPECT_TRUE(ErrorMentions("the material 'Materials/None' cannot be loaded"));
+}
+
+TEST_F(ContentAssetTest, BadMaterialFilesAndEntriesAreErrorsAndTheRestIsKept) {
+  Write("Materials/Text.json", "just words");
+  Write("Materials/Partly.json", R"({"material": {"color": "red", "floats": {"_A": 1, "_B": "x"}, "textures": {"_T": "Textures/None"}, "shader": "x"}})");
+
+  EXPECT_EQ(Engine::Content::LoadMaterial("Materials/Text"), nullptr);
+  EXPECT_TRUE(log.Contains(LogType::Error, "Content file 'Materials/Text' is not a material file."));
+  EXPECT_EQ(Engine::Content::LoadMaterial("Materials/Missing"), nullptr);
+
+  const auto partly = Engine::Content::LoadMaterial("Materials/Partly");
+  ASSERT_NE(partly, nullptr);
+  EXPECT_EQ(partly->GetName(), "Partly");
+  EXPECT_FLOAT_EQ(partly->GetFloat("_A"), 1.0f);
+  EXPECT_FALSE(partly->HasProperty("_B"));
+  EXPECT_EQ(partly->GetTexture("_T"), nullptr);
+  for (const char* line : {"Content file 'Materials/Partly': 'color' expects", "Content file 'Materials/Partly': 'floats/_B' does not fit",
+                           "the texture 'Textures/None' of '_T' cannot be loaded", "unknown key 'shader'"}) {
+    EXPECT_TRUE(ErrorMentions(line)) << line;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "Core/Modules/EngineToolkit/Config/ConfigNestedValueSelectorAttribute.h"
 #include "Core/Modules/EngineToolkit/Config/ConfigNode.h"
 #include "Core/Modules/EngineToolkit/Config/ConfigNodeExtension.h"
+#include "Core/Modules/EngineToolkit/Attributes/SelectorAttribute.h"
 #include "Core/Modules/EngineToolkit/Config/ConfigValueSelectorAttribute.h"
 #include "Core/Modules/EngineToolkit/Config/ConfigsMultipleValueSelectorAttribute.h"
 #include "Core/Modules/EngineToolkit/Config/DontSerializeToConfig.h"
@@ -42,7 +43,12 @@ void RegisterTypes(System::TypeRegistrar& r) {
       .Implements<IExternalUpdateNotifier, IExternalUpdateController>();
   r.Class<ConfigNodeExtension>("Velmarin.Config.ConfigNodeExtension").Abstract().Base<::Engine::Object>();
   r.Class<DontSerializeToConfig>("Velmarin.Config.DontSerializeToConfig");
-  r.Class<ConfigValueSelectorAttribute>("Velmarin.Config.ConfigValueSelectorAttribute");
+  r.Class<SelectorAttribute>("Velmarin.SelectorAttribute");
+  r.Class<AssetSelectorAttribute>("Velmarin.AssetSelectorAttribute").Base<SelectorAttribute>();
+  r.Class<SceneSelectorAttribute>("Velmarin.SceneSelectorAttribute").Base<SelectorAttribute>();
+  r.Class<TypeSelectorAttribute>("Velmarin.TypeSelectorAttribute").Base<SelectorAttribute>();
+  r.Class<ListSelectorAttribute>("Velmarin.ListSelectorAttribute").Base<SelectorAttribute>();
+  r.Class<ConfigValueSelectorAttribute>("Velmarin.Config.ConfigValueSelectorAttribute").Base<SelectorAttribute>();
   r.Class<ConfigNestedValueSelectorAttribute>("Velmarin.Config.ConfigNestedValueSelectorAttribute");
   r.Class<ConfigsMultipleValueSelectorAttribute>("Velmarin.Config.ConfigsMultipleValueSelectorAttribute");
 }

@@ -33,4 +33,10 @@ class CategoryGroup {
   }
 };
 
+// The merged category list of a configurator node: the predefined group's categories, then
+// the custom ones, then each group's in order.
+std::vector<FilteredLogger::Config::CategoryConfig> MergeCategories(const CategoryGroup& predefined,
+                                                                    const std::vector<FilteredLogger::Config::CategoryConfig>& custom,
+                                                                    const std::vector<CategoryGroup>& grouped);
+
 }  // namespace Velmarin::FilteredLoggerConfigurator

@@ -13,13 +13,18 @@ void LoggerConfiguratorConfigNode::OnContentExternallyUpdated() { OnDeserializat
 
 const std::vector<FilteredLogger::Config::CategoryConfig>* LoggerConfiguratorConfigNode::Categories() {
   std::call_once(allCategoriesOnce_, [this] {
-    std::vector<FilteredLogger::Config::CategoryConfig> all = predefinedCategories.categories;
-    all.insert(all.end(), customCategories.begin(), customCategories.end());
-    for (const CategoryGroup& group : groupedCategories)
-      all.insert(all.end(), group.categories.begin(), group.categories.end());
-    allCategories = std::move(all);
+    allCategories = MergeCategories(predefinedCategories, customCategories, groupedCategories);
   });
   return &*allCategories;
+}
+
+std::vector<FilteredLogger::Config::CategoryConfig> MergeCategories(const CategoryGroup& predefined,
+                                                                    const std::vector<FilteredLogger::Config::CategoryConfig>& custom,
+                                                                    const std::vector<CategoryGroup>& grouped) {
+  std::vector<FilteredLogger::Config::CategoryConfig> all = predefined.categories;
+  all.insert(all.end(), custom.begin(), custom.end());
+  for (const CategoryGroup& group : grouped) all.insert(all.end(), group.categories.begin(), group.categories.end());
+  return all;
 }
 
 }  // namespace Velmarin::FilteredLoggerConfigurator

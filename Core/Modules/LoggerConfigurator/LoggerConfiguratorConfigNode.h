@@ -22,6 +22,7 @@
 #include "Core/Modules/EngineToolkit/Config/JsonConfigNode.h"
 #include "Core/Modules/Logger/ILoggerOutputConfig.h"
 #include "Core/Modules/LoggerConfigurator/BuildFilterSettings.h"
+#include "Core/Modules/LoggerConfigurator/BuildFilterSettingsDrawerAttribute.h"
 #include "Core/Modules/LoggerConfigurator/CategoryGroup.h"
 #include "Platform/Runtime/FieldList.h"
 #include "Platform/Runtime/IDeserializationCallback.h"
@@ -58,9 +59,12 @@ class LoggerConfiguratorConfigNode : public Config::JsonConfigNode,
   std::vector<CategoryGroup> groupedCategories;
 
   static void VisitFields(System::FieldList<LoggerConfiguratorConfigNode>& f) {
-    f.Public("releaseBuildFilterSettings", &LoggerConfiguratorConfigNode::releaseBuildFilterSettings);
-    f.Public("devBuildFilterSettings", &LoggerConfiguratorConfigNode::devBuildFilterSettings);
-    f.Public("editorFilterSettings", &LoggerConfiguratorConfigNode::editorFilterSettings);
+    f.Public("releaseBuildFilterSettings", &LoggerConfiguratorConfigNode::releaseBuildFilterSettings)
+        .With<BuildFilterSettingsDrawerAttribute>("Release Build");
+    f.Public("devBuildFilterSettings", &LoggerConfiguratorConfigNode::devBuildFilterSettings)
+        .With<BuildFilterSettingsDrawerAttribute>("Development Build");
+    f.Public("editorFilterSettings", &LoggerConfiguratorConfigNode::editorFilterSettings)
+        .With<BuildFilterSettingsDrawerAttribute>("Editor");
     f.Public("predefinedCategories", &LoggerConfiguratorConfigNode::predefinedCategories);
     f.Public("customCategories", &LoggerConfiguratorConfigNode::customCategories);
     f.Public("groupedCategories", &LoggerConfiguratorConfigNode::groupedCategories);

@@ -8,9 +8,11 @@
 #include "Core/Modules/Foundation/Services/Initialization/ServiceInitializationConfigurationAttribute.h"
 #include "Core/Modules/Foundation/Services/Initialization/ServiceTypeKeyAttribute.h"
 #include "Core/Modules/Logger/LoggerOutputInitializer.h"
+#include "Core/Modules/LoggerConfigurator/Legacy/LoggerConfiguratorLegacyConfigNode.h"
 #include "Core/Modules/LoggerConfigurator/LoggerConfiguratorConfigNode.h"
 #include "Core/Modules/LoggerConfigurator/LoggerConfiguratorOutputLoader.h"
 #include "Core/Modules/LoggerConfigurator/LoggerConfiguratorService.h"
+#include "Platform/Engine/ScriptBehaviour.h"
 
 namespace Velmarin::FilteredLoggerConfigurator {
 
@@ -22,6 +24,8 @@ void RegisterTypes(System::TypeRegistrar& r) {
   r.Class<LoggerOutputConfig>("Velmarin.FilteredLoggerConfigurator.LoggerOutputConfig")
       .Base<LoggerConfiguratorConfigNode>()
       .Obsolete();
+  r.Class<LoggerConfiguratorLegacyConfigNode>("Velmarin.FilteredLoggerConfigurator.LoggerConfiguratorLegacyConfigNode")
+      .Base<::Engine::ScriptBehaviour>();
   r.Class<LoggerConfiguratorOutputLoader>("Velmarin.FilteredLoggerConfigurator.LoggerConfiguratorOutputLoader");
 
   r.Interface<Logging::ILoggerConfiguratorService>("Velmarin.Logging.ILoggerConfiguratorService")

@@ -43,14 +43,14 @@ void RewardedPopupBehaviour::OnDestroy() {
 bool RewardedPopupBehaviour::IsWindowOpen() const { return windowObject && windowObject->ActiveSelf(); }
 
 void RewardedPopupBehaviour::EnableWindow() {
-  // The payout check comes first: an offer that is not going to be made is no loading
-  // problem either.
-  if (GameInstance::currentLevelIndex == lastUsedOnLevel) return;
+  // The ad first: a last-bullet moment without a ready ad is reported as a loading problem
+  // even on a level whose offer already paid out; then the payout mark.
   const AdsManager* bridge = AdsManager::Instance.Get();
   if (bridge == nullptr || !bridge->IsRewardedReady()) {
     GameAnalyticsEvents::LastBulletProblemLoading(GameInstance::LevelNumber());
     return;
   }
+  if (GameInstance::currentLevelIndex == lastUsedOnLevel) return;
   Engine::GameObject* window = windowObject.Get();
   if (window != nullptr) window->SetActive(true);
   GameAnalyticsEvents::LastBulletButtonShown(GameInstance::LevelNumber());

@@ -3,10 +3,11 @@
 // five-second countdown.
 //
 // `EnableWindow` (OnLowAmmo, the shot that left one bullet):
-//  1. when a rewarded ad already paid out on this level (`lastUsedOnLevel` is the current
+//  1. when there is no ads bridge or its rewarded unit is not ready: the design event
+//     "last_bullet_rewarded:problem_loading" (level number) and nothing else (also on a
+//     level whose offer already paid out);
+//  2. when a rewarded ad already paid out on this level (`lastUsedOnLevel` is the current
 //     level index) nothing happens: no window, no event;
-//  2. when there is no ads bridge or its rewarded unit is not ready: the design event
-//     "last_bullet_rewarded:problem_loading" (level number) and nothing else;
 //  3. else the window opens, "last_bullet_rewarded:button_shown" (level number) is sent, the
 //     ring (`counterImageMask`) fills to 1 and empties linearly over `initCounter` seconds,
 //     the countdown starts over, and the window pops from scale 1.1 to 1 (0.5 s, out-cubic).

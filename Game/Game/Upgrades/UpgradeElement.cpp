@@ -10,19 +10,9 @@
 #include "Platform/Engine/Object.h"
 #include "Platform/Runtime/Format.h"
 
-void UpgradeElement::Awake() {
-  subscriptions_.Add(ActionManager::OnMoneyChanged, this, &UpgradeElement::UpdateButton);
-  if (Engine::UI::Button* button = buyButton.Get()) {
-    button->OnClick().Add(this, &UpgradeElement::BuyUpgrade);
-    boundButton_ = button;
-  }
-}
+void UpgradeElement::Awake() { subscriptions_.Add(ActionManager::OnMoneyChanged, this, &UpgradeElement::UpdateButton); }
 
-void UpgradeElement::OnDestroy() {
-  subscriptions_.RemoveAll();
-  if (Engine::UI::Button* button = boundButton_.Get()) button->OnClick().Remove(this, &UpgradeElement::BuyUpgrade);
-  boundButton_.Reset();
-}
+void UpgradeElement::OnDestroy() { subscriptions_.RemoveAll(); }
 
 void UpgradeElement::OnEnable() {
   if (Engine::GameObject* banner = newBanner.Get()) banner->SetActive(false);

@@ -7,10 +7,11 @@
 //   `HandleLocking`, `UpdateUI`, `UpdateButton(wallet)`.
 // - Locked rows read "LEVEL " + (unlocksAtLevel + 1) and change nothing else.
 // - `UpdateUI`: the price with two decimals ("20.00"); "Level " + count, or "Not purchased".
-// - `BuyUpgrade` (the buy button's action): refused silently when the price exceeds the
-//   wallet; otherwise the money manager spends the price, the upgrader records the purchase
-//   and stores it together with the new wallet in one flush, the resource event Sink and the
-//   upgrade's progression event are sent, the row refreshes.
+// - `BuyUpgrade` (the buy button's click method "BuyUpgrade", bound in content): refused
+//   silently when the price exceeds the wallet; otherwise the money manager spends the
+//   price, the upgrader records the purchase and stores it together with the new wallet in
+//   one flush, the resource event Sink and the upgrade's progression event are sent, the
+//   row refreshes.
 // The row finds the scene's `Upgrader` and `MoneyManager` by type when it needs them.
 
 #include <cstdint>
@@ -67,5 +68,4 @@ class UpgradeElement : public Engine::ScriptBehaviour {
 
  private:
   EventSubscriptions subscriptions_;
-  Engine::Ref<Engine::UI::Button> boundButton_;
 };

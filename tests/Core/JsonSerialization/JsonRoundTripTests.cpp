@@ -9,6 +9,7 @@
 
 #include "Core/Modules/JsonSerializer/Json.h"
 #include "Core/Modules/JsonSerializer/JsonObjects.h"
+#include "Core/Modules/JsonSerializer/JsonHttpContent.h"
 #include "Core/Modules/JsonSerializer/JsonPayload.h"
 #include "tests/Core/JsonSerialization/JsonTestSupport.h"
 
@@ -243,6 +244,33 @@ TEST_F(JsonRoundTripTest, APayloadCarriesTheCompactJsonAndItsBytes) {
   EXPECT_EQ(payload->ContentType(), "application/json");
   EXPECT_EQ(payload->DefaultMethod(), "POST");
   EXPECT_FALSE(payload->AttachToUri());
+}
+
+TEST_F(JsonRoundTripTest, AnHttpBodyCarriesTheCompactJsonInItsEncodingAsApplicationJson) {
+  Basic basic;
+  basic.b = "\xC3\xA9";  // é: two bytes in UTF-8, one code unit in UTF-16
+  const std::string json = "{\"a\":1,\"b\":\"\xC3\xA9\"}";
+  struct Case {
+    const System::Text::Encoding& encoding;
+    std::string contentType;
+    std::size_t length;
+  };
+  const Case cases[] = {{System::Text::Encoding::UTF8(), "application/json; charset=utf-8", 16},
+                        {System::Text::Encoding::Unicode(), "application/json; charset=utf-16", 30}};
+  for (const Case& c : cases) {
+    const Serialization::Json::JsonHttpContent body(basic, c.encoding);
+    ASSERT_TRUE(body.ContentType());
+    EXPECT_EQ(body.ContentType()->MediaType, "application/json");
+    EXPECT_EQ(body.ContentType()->ToString(), c.contentType);
+    EXPECT_EQ(body.ContentLength(), static_cast<std::int64_t>(c.length));
+    EXPECT_EQ(body.ReadAsString(), json);
+  }
+  // The default is UTF-8: the bytes are the text itself.
+  const Serialization::Json::JsonHttpContent body(basic);
+  EXPECT_EQ(std::string(body.Bytes().begin(), body.Bytes().end()), json);
+  const auto unicode = Serialization::Json::JsonHttpContent(basic, System::Text::Encoding::Unicode());
+  EXPECT_EQ(unicode.Bytes()[0], '{');
+  EXPECT_EQ(unicode.Bytes()[1], 0);
 }
 
 }  // namespace

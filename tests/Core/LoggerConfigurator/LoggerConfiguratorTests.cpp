@@ -17,6 +17,7 @@
 #include "Core/Modules/Logger/BuiltInOutputConfigLoader.h"
 #include "Core/Modules/Logger/Logger.h"
 #include "Core/Modules/Logger/Output/EngineOutput.h"
+#include "Core/Modules/LoggerConfigurator/Legacy/LoggerConfiguratorLegacyConfigNode.h"
 #include "Core/Modules/LoggerConfigurator/LoggerConfiguratorConfigNode.h"
 #include "Core/Modules/LoggerConfigurator/LoggerConfiguratorOutputLoader.h"
 #include "Core/Modules/LoggerConfigurator/LoggerConfiguratorService.h"
@@ -55,6 +56,7 @@ using Velmarin::FilteredLogger::EverySeverity;
 using Velmarin::FilteredLogger::ILoggerOutputConfig;
 using Velmarin::FilteredLogger::ILoggerOutputConfigLoader;
 using Velmarin::FilteredLogger::Logger;
+using Velmarin::FilteredLoggerConfigurator::LoggerConfiguratorLegacyConfigNode;
 using Velmarin::FilteredLogger::Config::CategoryConfig;
 using Velmarin::FilteredLogger::Output::EngineOutput;
 using Velmarin::FilteredLoggerConfigurator::BuildFilterSettings;
@@ -196,6 +198,29 @@ TEST_F(LoggerConfiguratorTest, CategoriesAreMergedOnceInPredefinedCustomGroupedO
   node.customCategories.clear();
   EXPECT_EQ(node.Categories(), merged);
   EXPECT_EQ(merged->size(), 5u);
+}
+
+TEST_F(LoggerConfiguratorTest, TheLegacyAssetCarriesTheNodesDefaultsAndMergesItsCategoriesAlike) {
+  LoggerConfiguratorLegacyConfigNode legacy;
+  EXPECT_EQ(LoggerConfiguratorLegacyConfigNode::DefaultNodeFileName, "Logger Config Node");
+  EXPECT_FALSE(legacy.imported);
+  EXPECT_TRUE(legacy.useThisConfig);
+  EXPECT_EQ(&legacy.CurrentBuildFilterSettings(), &legacy.releaseBuildFilterSettings);
+  EXPECT_EQ(legacy.releaseBuildFilterSettings.typeFilter, Severity::Warning | Severity::Error);
+  EXPECT_FALSE(legacy.releaseBuildFilterSettings.autogenerateCategories);
+  EXPECT_EQ(legacy.devBuildFilterSettings.typeFilter, EverySeverity);
+  EXPECT_TRUE(legacy.predefinedCategories.DisableCategoriesChanges());
+
+  legacy.predefinedCategories.categories = {CategoryConfig("A", Severity::All)};
+  legacy.customCategories = {CategoryConfig("B", Severity::All)};
+  CategoryGroup group("group");
+  group.categories = {CategoryConfig("C", Severity::All)};
+  legacy.groupedCategories = {group};
+  std::vector<std::string> names;
+  for (const auto& c : legacy.Categories()) names.push_back(c.category);
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C"}));
+  legacy.customCategories.clear();
+  EXPECT_EQ(legacy.Categories().size(), 3u);
 }
 
 TEST_F(LoggerConfiguratorTest, TheConfiguredMaskDecidesWhatReachesTheEngineConsole) {

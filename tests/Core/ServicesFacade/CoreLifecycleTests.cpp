@@ -12,6 +12,9 @@
 #include "Core/Modules/Foundation/Services/Initialization/ServiceIdentifyingTypeAttribute.h"
 #include "Core/Modules/Foundation/Services/Initialization/ServiceInitializationConfigurationAttribute.h"
 #include "Core/Modules/Foundation/Utility/ThreadUtility.h"
+#include "Core/Modules/ServicesFacade/States/IStateService.h"
+#include "Core/Modules/ServicesFacade/UI/IBackRequestHandler.h"
+#include "Core/Modules/ServicesFacade/UI/IUIService.h"
 #include "Core/Modules/ServicesFacadeCore/Initialization/PluginsRemoteConfigHandler.h"
 #include "Platform/Engine/GameObject.h"
 #include "Platform/Engine/Player.h"
@@ -357,6 +360,112 @@ TEST_F(LifecycleTest, ReportRaisedOnAWorkerIsBroughtToTheMainThread) {
   ThreadUtility::InvokeAwaitingCallbacks();
   EXPECT_TRUE(Core::IsInitialized());
   EXPECT_TRUE(thirdOnMainThread);
+}
+
+
+// ---- The back request
+
+class BackTestWindow : public virtual UI::IUIElement, public virtual UI::IBackRequestHandler {
+ public:
+  explicit BackTestWindow(std::vector<std::string>& journal) : journal_(journal) {}
+  bool IsVisible() const override { return true; }
+  bool IsHidden() const override { return false; }
+  bool IsShowing() const override { return false; }
+  bool IsHiding() const override { return false; }
+  bool IsRegisteredInShowQueue() const override { return false; }
+  bool IsRegisteredInHideQueue() const override { return false; }
+  void Show() override {}
+  void Show(Callback, Callback) override {}
+  void ShowWithoutTransition(Callback, Callback) override {}
+  void Hide() override {}
+  void Hide(Callback, Callback) override {}
+  void HideWithoutTransition(Callback, Callback) override {}
+  void ProcessBackRequest() override { journal_.push_back("window handles back"); }
+
+ private:
+  std::vector<std::string>& journal_;
+};
+
+class BackTestUI : public CoreService, public virtual UI::IUIService {
+ public:
+  explicit BackTestUI(std::vector<std::string>& journal) : journal_(journal) {}
+  std::shared_ptr<UI::IUIElement> focused;
+  std::shared_ptr<UI::IUIElement> GetWindow(const std::string&) override { return nullptr; }
+  std::shared_ptr<UI::IUIElement> GetCurrentFocusedWindow() override { return focused; }
+  void HideCurrentFocusedWindow() override { journal_.push_back("window service hides"); }
+
+ protected:
+  void Initialize() override {}
+  void Deinitialize() override {}
+  std::shared_ptr<UI::IUIElement> FindWindow(const System::Type&) override { return nullptr; }
+
+ private:
+  std::vector<std::string>& journal_;
+};
+
+class BackTestStates : public CoreService, public virtual States::IStateService {
+ public:
+  explicit BackTestStates(std::vector<std::string>& journal) : journal_(journal) {}
+  bool IsStarted() const override { return true; }
+  bool IsShuttingDown() const override { return false; }
+  bool IsSwitchingState() const override { return false; }
+  System::Event<>& StartSucceeded() override { return started_; }
+  System::Event<std::shared_ptr<States::IState>, std::shared_ptr<States::IState>>& ActiveStateChanged() override {
+    return changed_;
+  }
+  void EnterState(const std::string&) override {}
+  void ExitState(std::shared_ptr<States::IState>) override {}
+  void StartUp() override {}
+  void ShutDown(std::function<void()> callback) override { callback(); }
+  void ProcessBackRequest() override { journal_.push_back("state machine handles back"); }
+
+ protected:
+  void Initialize() override {}
+  void Deinitialize() override {}
+
+ private:
+  System::Event<> started_;
+  System::Event<std::shared_ptr<States::IState>, std::shared_ptr<States::IState>> changed_;
+  std::vector<std::string>& journal_;
+};
+
+void BindCoreProperty(const std::string& name, const std::shared_ptr<System::Object>& value) {
+  for (const Initialization::CoreProperty& property : Core::Properties()) {
+    if (property.Name() == name) {
+      ASSERT_TRUE(property.SetValue(value)) << name;
+    }
+  }
+}
+
+TEST_F(LifecycleTest, ABackRequestGoesToTheFocusedWindowThenTheStateMachineThenTheWindowService) {
+  std::vector<std::string> calls;
+  // Neither service: nothing happens.
+  Core::RequestBack();
+  EXPECT_TRUE(calls.empty());
+
+  const auto ui = std::make_shared<BackTestUI>(calls);
+  const auto states = std::make_shared<BackTestStates>(calls);
+  BindCoreProperty("UI", ui);
+  struct Case {
+    std::shared_ptr<UI::IUIElement> focused;
+    bool withStates;
+    std::string handledBy;
+  };
+  const Case cases[] = {
+      {std::make_shared<BackTestWindow>(calls), true, "window handles back"},
+      {std::make_shared<BackTestWindow>(calls), false, "window handles back"},
+      {nullptr, true, "state machine handles back"},
+      {nullptr, false, "window service hides"},
+  };
+  for (const Case& c : cases) {
+    ui->focused = c.focused;
+    BindCoreProperty("States", c.withStates ? std::static_pointer_cast<System::Object>(states) : nullptr);
+    calls.clear();
+    Core::RequestBack();
+    EXPECT_EQ(calls, std::vector<std::string>{c.handledBy});
+  }
+  BindCoreProperty("UI", nullptr);
+  BindCoreProperty("States", nullptr);
 }
 
 }  // namespace Velmarin::Tests::Lifecycle

@@ -1,6 +1,7 @@
 // A scripted run of the shipped "Game" scene from boot: levels won and lost through the
 // hub, an upgrade bought on the way, and the saved state read back after a simulated
-// restart of the process.
+// restart of the process; the end screens' upgrade rows, the debug panel and the level
+// palettes as the shipped content places them, worked through taps.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "Game/AdsManager.h"
+#include "Game/Autoplay/AutoplayBot.h"
 #include "Game/Game/CurrentLevelInstance.h"
 #include "Game/Game/GameInstance.h"
 #include "Game/Game/Level/Bullet/BulletController.h"
@@ -21,7 +23,14 @@
 #include "Platform/Engine/GameObject.h"
 #include "Platform/Engine/Player.h"
 #include "Platform/Engine/PlayerPrefs.h"
+#include "Platform/Engine/Input/InputScript.h"
+#include "Platform/Engine/Rendering/Renderer.h"
 #include "Platform/Engine/SceneManager.h"
+#include "Platform/Engine/UI/Button.h"
+#include "Platform/Engine/UI/EventSystem.h"
+#include "Platform/Engine/UI/RectTransform.h"
+#include "Platform/Engine/UI/Text.h"
+#include "Game/Game/Level/PaletteChanger/PaletteChanger.h"
 #include "tests/Game/Flow/FlowTestSupport.h"
 
 namespace FlowTesting {
@@ -73,6 +82,28 @@ class GameFlowScenarioTest : public FlowTest {
     ActionManager::OnNextLevelPressed();
     Engine::Player::RunFor(1.5);
   }
+
+  // The pointer events' router, which the SDK's input service makes in the program.
+  static void AddEventSystem() { Engine::GameObject::Create("EventSystem").AddComponent<Engine::UI::EventSystem>(); }
+
+  // A finger tap at the middle of a shown element of an overlay canvas, played out.
+  static void Tap(const Engine::GameObject& element) {
+    const auto* rect = element.GetComponent<Engine::UI::RectTransform>();
+    ASSERT_NE(rect, nullptr) << element.GetName();
+    const auto corners = rect->GetWorldCorners();
+    Engine::InputScript::Press(0, Engine::Vector2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f));
+    Engine::InputScript::Release(0);
+    for (int frame = 0; frame < 10 && !Engine::InputScript::IsIdle(); ++frame) Engine::Player::Tick();
+    Engine::Player::Tick();
+  }
+
+  static Engine::GameObject& Shown(const std::string& path) {
+    Engine::GameObject* found = Engine::GameObject::Find(path);
+    if (!found || !found->ActiveInHierarchy()) throw std::logic_error(path + " is not shown");
+    return *found;
+  }
+
+  static std::string TextOf(const std::string& path) { return Shown(path).GetComponent<Engine::UI::Text>()->GetText(); }
 
   static void Buy(const std::string& assetName) {
     Upgrader* upgrader = Engine::Object::FindObjectOfType<Upgrader>();
@@ -174,6 +205,93 @@ TEST_F(GameFlowScenarioTest, AProcessKilledAfterALevelEndKeepsItsCoinsAndItsProg
   BootIntoGame();
   EXPECT_EQ(LevelName(), "Level_02(Clone)");
   EXPECT_EQ(MoneyInstance::money, 10);
+}
+
+TEST_F(GameFlowScenarioTest, TheEndScreensUpgradeRowsSellThroughTheirBuyButtons) {
+  StartCore({});
+  BootIntoGame();
+  AddEventSystem();
+  KillEnemies();
+  ActionManager::OnMovingFinished();
+  Engine::Player::RunFor(1.0);
+  ASSERT_EQ(MoneyInstance::money, 10);
+
+  // The win screen's three rows at level index 0: more bullets open and new, the other two
+  // locked until their levels.
+  const std::string rows = "ScreensCanvas/WinScreen/Upgrades/Container/";
+  EXPECT_EQ(TextOf(rows + "UpgradeMoreBullets/Name"), "More Bullets");
+  EXPECT_TRUE(Shown(rows + "UpgradeMoreBullets/NewBanner").ActiveSelf());
+  EXPECT_EQ(TextOf(rows + "UpgradeMoreBullets/Unlocked/BuyButton/Cost"), "100.00");
+  EXPECT_EQ(TextOf(rows + "UpgradeMoreBullets/Unlocked/Level"), "Not purchased");
+  EXPECT_EQ(TextOf(rows + "UpgradeDamage/Locked/UnlockLevel"), "LEVEL 3");
+  EXPECT_EQ(TextOf(rows + "UpgradeRicochet/Locked/UnlockLevel"), "LEVEL 5");
+  ASSERT_NE(Shown(rows + "UpgradeDamage").GetTransform().Find("Unlocked"), nullptr);
+  EXPECT_FALSE(Shown(rows + "UpgradeDamage").GetTransform().Find("Unlocked")->GetGameObject().ActiveSelf());
+  Engine::GameObject& buy = Shown(rows + "UpgradeMoreBullets/Unlocked/BuyButton");
+  EXPECT_FALSE(buy.GetComponent<Engine::UI::Button>()->Interactable());
+  EXPECT_FALSE(AutoplayBot::NextUpgradeTap());
+
+  // A tap on a button the wallet does not cover buys nothing.
+  Tap(buy);
+  EXPECT_EQ(MoneyInstance::money, 10);
+
+  // With 110 coins the row sells: the bot would tap this very button, and a tap buys.
+  ActionManager::OnChangeMoney(100);
+  EXPECT_TRUE(buy.GetComponent<Engine::UI::Button>()->Interactable());
+  const auto next = AutoplayBot::NextUpgradeTap();
+  ASSERT_TRUE(next);
+  EXPECT_EQ(&next->first->GetGameObject(), Engine::GameObject::Find(rows + "UpgradeMoreBullets"));
+  Tap(buy);
+  EXPECT_EQ(MoneyInstance::money, 10);
+  EXPECT_EQ(TextOf(rows + "UpgradeMoreBullets/Unlocked/Level"), "Level 1");
+  EXPECT_EQ(TextOf(rows + "UpgradeMoreBullets/Unlocked/BuyButton/Cost"), "20.00");
+  EXPECT_EQ(SentIds(Kind::Resource).back(), "Sink:coins:upgrade0:up_More_Bullets");
+
+  // The purchase counts from the next level on.
+  ActionManager::OnNextLevelPressed();
+  Engine::Player::RunFor(1.5);
+  ASSERT_TRUE(Referee().player);
+  EXPECT_EQ(Referee().player->bulletCount, 5);
+}
+
+TEST_F(GameFlowScenarioTest, TheDebugPanelOpensFromItsCornerButtonAndItsButtonsWork) {
+  StartCore({});
+  BootIntoGame();
+  AddEventSystem();
+  ASSERT_NE(Shown("DebugCanvas").GetTransform().Find("Panel"), nullptr);
+  EXPECT_FALSE(Shown("DebugCanvas").GetTransform().Find("Panel")->GetGameObject().ActiveSelf());
+  Tap(Shown("DebugCanvas/DebugButton"));
+  Engine::Player::RunFor(0.5);
+  ASSERT_TRUE(Shown("DebugCanvas/Panel").ActiveSelf());
+
+  Tap(Shown("DebugCanvas/Panel/PlusMoney"));
+  Tap(Shown("DebugCanvas/Panel/PlusMoney"));
+  Tap(Shown("DebugCanvas/Panel/MinusMoney"));
+  EXPECT_EQ(MoneyInstance::money, 100);
+
+  // The level's props and enemies share the level material, which the palette buttons
+  // recolour.
+  LevelBehaviour& level = Referee();
+  std::shared_ptr<Engine::Material> material;
+  for (Engine::Renderer* renderer : level.GetGameObject().GetComponentsInChildren<Engine::Renderer>(true)) {
+    if (auto shared = renderer->GetSharedMaterial(); shared && shared->GetName() == "LevelPalette") material = shared;
+  }
+  ASSERT_NE(material, nullptr);
+  const auto texture = [&] { return material->GetTexture(PaletteChanger::TextureProperty)->GetName(); };
+  ASSERT_NE(material->GetTexture(PaletteChanger::TextureProperty), nullptr);
+  EXPECT_EQ(texture(), "Palette_01");
+  Tap(Shown("DebugCanvas/Panel/NextPalette"));
+  EXPECT_EQ(texture(), "Palette_02");
+  Tap(Shown("DebugCanvas/Panel/PreviousPalette"));
+  Tap(Shown("DebugCanvas/Panel/PreviousPalette"));
+  EXPECT_EQ(texture(), "Palette_03");
+
+  // The next level from the panel; its stats show while the panel is open.
+  Tap(Shown("DebugCanvas/Panel/NextLevel"));
+  Engine::Player::RunFor(1.5);
+  EXPECT_EQ(GameInstance::currentLevelIndex, 1);
+  EXPECT_EQ(TextOf("DebugCanvas/Panel/EnemyHealth"), "1.1");
+  EXPECT_EQ(TextOf("DebugCanvas/Panel/PlayerDamage"), "(100.00, 125.00)");
 }
 
 TEST_F(GameFlowScenarioTest, TheTenthLevelWonAsksForAReviewAndLevelFifteenForAnInterstitial) {

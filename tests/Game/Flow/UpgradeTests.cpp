@@ -20,6 +20,7 @@
 #include "Platform/Engine/Player.h"
 #include "Platform/Engine/PlayerPrefs.h"
 #include "Platform/Engine/UI/Button.h"
+#include "Platform/Engine/UI/ClickMethods.h"
 #include "Platform/Engine/UI/EventData.h"
 #include "Platform/Engine/UI/Text.h"
 #include "Platform/Sdks/GameAnalytics/GameAnalyticsSimulation.h"
@@ -327,6 +328,9 @@ class UpgradeRowTest : public WalletTest {
     row.element->upgradeLevel = row.level;
     row.element->unlockLevel = row.unlock;
     row.element->buyButton = row.button;
+    // The row's button calls its buy action as content binds it.
+    Engine::UI::ClickMethods::Register<UpgradeElement>("BuyUpgrade", &UpgradeElement::BuyUpgrade);
+    row.button->PersistentCalls().push_back({&object, "BuyUpgrade"});
     row.element->lockedPanel = row.locked;
     row.element->unlockedPanel = row.unlocked;
     row.element->newBanner = row.banner;

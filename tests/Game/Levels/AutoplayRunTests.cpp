@@ -1,6 +1,7 @@
 // The shipped "Game" scene played by the autoplay bot through the scripted input: every
 // shipped level can be won with a fixed seed, the run saves its progress, and a level that
-// can never end is cut off by the bot's time limit.
+// can never end is cut off by the bot's time limit; between levels the bot buys what the
+// wallet affords on the end screen through the rows' buy buttons.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "Platform/Engine/Random.h"
 #include "Platform/Engine/SceneManager.h"
 #include "Platform/Engine/Time.h"
+#include "Platform/Engine/UI/EventSystem.h"
 #include "tests/Game/Levels/LevelsTestSupport.h"
 
 namespace LevelsTesting {
@@ -39,6 +41,44 @@ class AutoplayRunTest : public LevelsTest {
     return bot.Results();
   }
 };
+
+struct ShoppingCase {
+  bool buy;
+  std::vector<std::pair<std::string, float>> bought;
+  std::int32_t wallet;
+};
+
+class AutoplayShoppingTest : public AutoplayRunTest, public ::testing::WithParamInterface<ShoppingCase> {};
+
+TEST_P(AutoplayShoppingTest, BetweenLevelsTheBotBuysWhatTheWalletAffordsThroughTheBuyButtons) {
+  const ShoppingCase& c = GetParam();
+  Engine::SceneManager::AddSceneFileToBuild("Scenes/Game");
+  Engine::PlayerPrefs::SetInt("money", 200);
+  // The pointer events' router, which the SDK's input service makes in the program.
+  Engine::SceneManager::SceneLoaded().Add([](Engine::Scene, Engine::LoadSceneMode) {
+    Engine::GameObject::Create("EventSystem").AddComponent<Engine::UI::EventSystem>();
+  });
+  Engine::Random::InitState(7);
+  AutoplayBot::Options options;
+  options.levels = 1;
+  options.seed = 7;
+  options.buyUpgrades = c.buy;
+  const auto results = Play(options, 60 * 180);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_TRUE(results[0].won);
+  EXPECT_EQ(results[0].coins, 10);
+  EXPECT_EQ(results[0].upgradesBought, c.bought);
+  EXPECT_EQ(Engine::PlayerPrefs::GetInt("money"), c.wallet);
+  EXPECT_EQ(Engine::PlayerPrefs::GetInt("PurchasedUpgradesCount"), static_cast<std::int32_t>(c.bought.size()));
+}
+
+// 200 coins and the first level's 10: more bullets for 100, 20 and 50; 70 is beyond the 40
+// left. Without shopping the wallet stays.
+INSTANTIATE_TEST_SUITE_P(
+    Wallets, AutoplayShoppingTest,
+    ::testing::Values(ShoppingCase{true, {{"More Bullets", 100.0f}, {"More Bullets", 20.0f}, {"More Bullets", 50.0f}}, 40},
+                      ShoppingCase{false, {}, 210}),
+    [](const ::testing::TestParamInfo<ShoppingCase>& p) { return p.param.buy ? "Buying" : "NotBuying"; });
 
 TEST_F(AutoplayRunTest, TheBotWinsEveryShippedLevelWithAFixedSeed) {
   Engine::SceneManager::AddSceneFileToBuild("Scenes/Game");

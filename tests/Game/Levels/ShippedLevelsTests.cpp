@@ -28,6 +28,9 @@
 #include "Platform/Engine/GameObject.h"
 #include "Platform/Engine/Resources.h"
 #include "Platform/Engine/Transform.h"
+#include "Game/Game/Level/PaletteChanger/PaletteChanger.h"
+#include "Game/Game/Money/MoneyAdder.h"
+#include "Game/Tools/LevelDebugMoneyCounter.h"
 #include "tests/Game/Levels/LevelsTestSupport.h"
 
 namespace LevelsTesting {
@@ -81,6 +84,36 @@ TEST_F(ShippedLevelsTest, EveryTemplateIsPlayable) {
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
     for (std::size_t j = i + 1; j < names.size(); ++j) EXPECT_NE(names[i], names[j]);
+  }
+  for (const std::string& line : log.Messages(Engine::LogType::Error)) ADD_FAILURE() << line;
+}
+
+TEST_F(ShippedLevelsTest, EveryTemplateCountsItsCoinCarriersAndCarriesThePalettes) {
+  for (GameObject* level : Templates()) {
+    ASSERT_NE(level, nullptr);
+    SCOPED_TRACE(level->GetName());
+    auto* counter = level->GetComponent<LevelDebugMoneyCounter>();
+    ASSERT_NE(counter, nullptr);
+    std::int32_t adders = 0, coins = 0;
+    for (const MoneyAdder* adder : level->GetComponentsInChildren<MoneyAdder>(true)) {
+      ++adders;
+      coins += adder->moneyToAdd;
+    }
+    const LevelDebugMoneyCounter::Count count = counter->CountMoney();
+    EXPECT_EQ(counter->levelBehaviour.Get(), level->GetComponent<LevelBehaviour>());
+    EXPECT_GE(count.moneyAdders, 1);
+    EXPECT_EQ(count.moneyAdders, adders);
+    EXPECT_EQ(count.coins, coins);
+
+    auto* palette = level->GetComponent<PaletteChanger>();
+    ASSERT_NE(palette, nullptr);
+    std::vector<std::string> names;
+    for (const auto& texture : palette->paletteTextures) {
+      ASSERT_NE(texture, nullptr);
+      EXPECT_EQ(texture->Width(), 32);
+      names.push_back(texture->GetName());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Palette_01", "Palette_02", "Palette_03"}));
   }
   for (const std::string& line : log.Messages(Engine::LogType::Error)) ADD_FAILURE() << line;
 }

@@ -240,7 +240,7 @@ TEST_F(DebugMenuTest, LevelAndPaletteButtonsRaiseTheirHubEvents) {
   EXPECT_EQ(raised, (std::vector<std::string>{"next level", "previous level", "next palette", "previous palette"}));
 }
 
-TEST_F(DebugMenuTest, ResetWipesTheGamesProgressKeepsTheSdksStateAndReloadsTheScene) {
+TEST_F(DebugMenuTest, ResetWipesEveryStoredKeyTheSdksIncludedAndReloadsTheScene) {
   using Engine::PlayerPrefs;
   PlayerPrefs::SetInt("CurrentLevelIndex", 7);
   PlayerPrefs::SetInt("money", 900);
@@ -259,19 +259,16 @@ TEST_F(DebugMenuTest, ResetWipesTheGamesProgressKeepsTheSdksStateAndReloadsTheSc
 
   Menu().OnResetUpgrades();
   EXPECT_TRUE(pressed);
-  for (const char* key : {"CurrentLevelIndex", "money", "PurchasedUpgradesCount", "PurchasedUpgrade_0", "PurchasedUpgrade_1"}) {
+  for (const char* key : {"CurrentLevelIndex", "money", "PurchasedUpgradesCount", "PurchasedUpgrade_0", "PurchasedUpgrade_1",
+                          "Core_PatchedConfigHash", "Core_LastPatchId", "TesterGUIVisibilityKey", "TesterGuiPrefs_console"}) {
     EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
   }
-  EXPECT_EQ(PlayerPrefs::GetString("Core_PatchedConfigHash"), "0f3a");
-  EXPECT_EQ(PlayerPrefs::GetInt("Core_LastPatchId"), 12);
-  EXPECT_EQ(PlayerPrefs::GetInt("TesterGUIVisibilityKey"), 1);
-  EXPECT_EQ(PlayerPrefs::GetString("TesterGuiPrefs_console"), "errors");
 
   // The reset is on disk, not only in memory.
   PlayerPrefs::Close();
   ASSERT_TRUE(PlayerPrefs::Open(directory.Path()));
   EXPECT_FALSE(PlayerPrefs::HasKey("money"));
-  EXPECT_EQ(PlayerPrefs::GetString("Core_PatchedConfigHash"), "0f3a");
+  EXPECT_FALSE(PlayerPrefs::HasKey("Core_PatchedConfigHash"));
 
   // The scene is built again: a new panel, an empty wallet.
   MoneyInstance::money = 900;

@@ -192,8 +192,12 @@ TEST_F(RewardedPopupTest, APayoutStopsTheOfferOnItsLevelUntilARestart) {
   EXPECT_FALSE(Open());  // the reward closed it
   GameAnalyticsSDK::GameAnalyticsSimulation::ClearEvents();
 
-  // Later in the same level, whether or not the unit is ready again: no window, no event.
+  // Later in the same level: no window. The ad is checked first, so a unit not ready again
+  // is still reported as a loading problem; a ready one opens nothing and reports nothing.
   ActionManager::OnLowAmmo();
+  EXPECT_FALSE(Open());
+  EXPECT_EQ(DesignEvents(), std::vector<std::string>{"last_bullet_rewarded:problem_loading 5"});
+  GameAnalyticsSDK::GameAnalyticsSimulation::ClearEvents();
   Ads().rewarded->ready = true;
   ActionManager::OnLowAmmo();
   EXPECT_FALSE(Open());

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Runtime/Attribute.h"
+#include "Core/Modules/EngineToolkit/Attributes/SelectorAttribute.h"
 
 namespace Velmarin::Config {
 
-class ConfigValueSelectorAttribute : public System::Attribute {
+class ConfigValueSelectorAttribute : public SelectorAttribute {
  public:
   ConfigValueSelectorAttribute(std::string path, std::string fieldName)
       : Path(std::move(path)), FieldName(std::move(fieldName)) {}

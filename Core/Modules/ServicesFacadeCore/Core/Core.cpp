@@ -8,6 +8,7 @@
 
 #include "Core/Modules/Logger/Log.h"
 #include "Core/Modules/ServicesFacade/Config/ConfigTools.h"
+#include "Core/Modules/ServicesFacade/UI/IBackRequestHandler.h"
 #include "Platform/Engine/Debug.h"
 #include "Platform/Engine/GameObject.h"
 #include "Platform/Engine/Object.h"
@@ -275,6 +276,12 @@ void Core::DestroySceneRootObjects() {
 
 void Core::RequestBack() {
   EnsureStaticInitialization();
+  if (const auto ui = State().ui) {
+    if (const auto handler = std::dynamic_pointer_cast<Velmarin::UI::IBackRequestHandler>(ui->GetCurrentFocusedWindow())) {
+      handler->ProcessBackRequest();
+      return;
+    }
+  }
   if (const auto states = State().states) {
     states->ProcessBackRequest();
   } else if (const auto ui = State().ui) {

@@ -133,8 +133,10 @@ class Core {
     return GetService<T>();
   }
 
-  // A back request: the state-machine service processes it when one is bound, otherwise
-  // the window service hides its focused window; with neither, nothing happens.
+  // A back request: when the window service's focused window handles back requests
+  // (`UI::IBackRequestHandler`), that window processes it; otherwise the state-machine
+  // service processes it when one is bound; otherwise the window service hides its focused
+  // window; with neither service, nothing happens.
   static void RequestBack();
 
   // ---- Events (lock-free subscription; raised on the main thread)

@@ -106,10 +106,9 @@ void PlayerController::OnMovingStarted() { Aiming(false); }
 void PlayerController::OnAmmoPickup() { bulletCount += 3; }
 
 void PlayerController::Shoot() {
+  // Shooting does not depend on the character's state: a dead character's shot flies too,
+  // but it cannot win the lost level (a dead character does not walk to the exit).
   if (bulletCount <= 0) return;
-  // A dead character fires no more: a shot from the ground could still kill the last enemy
-  // and win a level that is already lost.
-  if (playerState == PlayerState::Dead) return;
   if (ActionManager::OnShoot.HasHandlers()) ActionManager::OnShoot();
   GameSound::Play("Shoot");
   if (ricochetLineController) ricochetLineController->EnableLineRenderer(false);

@@ -9,7 +9,7 @@
 // OnPlayerInitiated and, through its dead state, OnPlayerDead. Its destruction kills every
 // running tween of the game.
 //
-// A dead character does not shoot.
+// Shooting does not depend on the character's state (a dead character still fires).
 
 #include <cstdint>
 #include <memory>

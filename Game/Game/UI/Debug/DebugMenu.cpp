@@ -2,10 +2,9 @@
 
 #include "Game/AdsManager.h"
 #include "Game/Game/ActionManager.h"
-#include "Game/Game/LevelLoader/LevelLoader.h"
-#include "Game/Game/Upgrades/Upgrader.h"
 #include "Platform/Engine/Debug.h"
 #include "Platform/Engine/Object.h"
+#include "Platform/Engine/PlayerPrefs.h"
 #include "Platform/Engine/Scene.h"
 #include "Platform/Engine/SceneManager.h"
 #include "Platform/Engine/Transform.h"
@@ -54,10 +53,10 @@ void DebugMenu::OnPlusMoneyPressed() {
 
 void DebugMenu::OnResetUpgrades() {
   if (ActionManager::OnResetUpgradesPressed.HasHandlers()) ActionManager::OnResetUpgradesPressed();
-  // The game's keys only: the settings store also holds the SDK's state, which a progress
-  // reset must not take with it.
-  if (Upgrader* book = Engine::Object::FindObjectOfType<Upgrader>()) book->OnResetUpgrades();
-  LevelLoader::ResetGameProgress();
+  // Everything stored goes, the SDK's state (consent, stored patches, revenue) included: the
+  // testers' reset starts the app as if freshly installed.
+  Engine::PlayerPrefs::DeleteAll();
+  Engine::PlayerPrefs::Save();
   const Engine::Scene active = Engine::SceneManager::GetActiveScene();
   if (!active.IsValid() || active.BuildIndex() < 0) {
     Engine::Debug::LogError("DebugMenu: the active scene is not in the build; the progress was reset without a reload.");

@@ -5,11 +5,10 @@
 //   0.25 s (out-back). At start the panel is shown exactly when `isDebugMenuActive`.
 // - Next / previous level, next / previous palette: the hub events of the same names.
 // - Minus / plus money: `OnChangeMoney` with -100 / +100.
-// - `OnResetUpgrades`: raises `OnResetUpgradesPressed`, deletes the game's progress (level
-//   index, wallet, purchased upgrades) and reloads the active scene by its build index, so
-//   the game starts again at level index 0 with an empty wallet and no purchases. Only the
-//   game's own settings keys go: the SDK's stored state (consent, remote patches, revenue,
-//   the tester tool's preferences) stays as it is.
+// - `OnResetUpgrades`: raises `OnResetUpgradesPressed`, deletes every key of the settings
+//   store (the game's progress and the SDK's stored state alike: consent, remote patches,
+//   revenue, the tester tool's preferences) and reloads the active scene by its build index,
+//   so the game starts again at level index 0 with an empty wallet and no purchases.
 // - Interstitial / rewarded: the ads bridge shows one at once, without the referee's pacing
 //   or the offer popup.
 

@@ -196,12 +196,12 @@ TEST_F(AimTest, TheWalkToTheExitBlocksAimingForGood) {
   EXPECT_TRUE(aim_->isBlocked);
 }
 
-TEST_F(AimTest, ADeadCharacterAimsNoMoreShots) {
+TEST_F(AimTest, ADeadCharacterStillFiresWhatItAims) {
   player_->TakeDamage(100.0f, Engine::Vector3::Zero());
   Drag(false, {{20.0f, 0.0f}});
-  EXPECT_EQ(trace->shootPressed, 1);  // the release still asks
-  EXPECT_EQ(trace->shots, 0);         // the dead character does not fire
-  EXPECT_EQ(player_->bulletCount, 5);
+  EXPECT_EQ(trace->shootPressed, 1);
+  EXPECT_EQ(trace->shots, 1);  // shooting does not depend on the character's state
+  EXPECT_EQ(player_->bulletCount, 4);
 }
 
 // The idle hint.

@@ -196,14 +196,15 @@ TEST_F(PlayerTest, AMeleeHitPushesTheCharacterAwayFromTheEnemy) {
   }
 }
 
-TEST_F(PlayerTest, ADeadCharacterCannotShoot) {
+TEST_F(PlayerTest, ShootingDoesNotDependOnTheCharactersState) {
   PlayerController& player = ReadyPlayer(3, 0);
   player.TakeDamage(50.0f, Engine::Vector3::Zero());
+  ASSERT_TRUE(player.IsDead());
   ActionManager::OnShootButtonPressed();
   player.Shoot();
-  EXPECT_EQ(player.bulletCount, 3);
-  EXPECT_EQ(trace->shots, 0);
-  EXPECT_TRUE(Bullets().empty());
+  EXPECT_EQ(player.bulletCount, 1);
+  EXPECT_EQ(trace->shots, 2);
+  EXPECT_EQ(Bullets().size(), 2u);
 }
 
 TEST_F(PlayerTest, AimingShowsThePreviewOnlyInGameplay) {
