@@ -10,6 +10,7 @@
 #include "Core/Modules/JsonSerializer/InvalidJsonFormatException.h"
 #include "Core/Modules/JsonSerializer/Json.h"
 #include "Core/Modules/JsonSerializer/JsonProperty.h"
+#include "Core/Modules/JsonSerializer/JsonTextBuffer.h"
 #include "Core/Modules/JsonSerializer/JsonUtility.h"
 #include "Core/Modules/Logger/Log.h"
 #include "Platform/Runtime/Exception.h"
@@ -288,7 +289,13 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
             text);
         type = JsonObjectType::String;
       }
-      tree->AddProperty(key, std::make_shared<JsonProperty>(std::move(text), type));
+      auto property = std::make_shared<JsonProperty>(std::move(text), type);
+      // An array's keys are its running indices: each is new, so no lookup is needed.
+      if (isArray) {
+        tree->AddNewElement(std::string(key), std::move(property));
+      } else {
+        tree->AddProperty(key, std::move(property));
+      }
       valueQuoted = false;
       expectingValue = false;
       buffer.Reset();
@@ -361,7 +368,11 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
           closed = childClosed;
           return child;
         }
-        tree->AddPropertyTree(key, std::move(child));
+        if (isArray) {
+          tree->AddNewElementTree(std::string(key), std::move(child));
+        } else {
+          tree->AddPropertyTree(key, std::move(child));
+        }
         key = {};
         expectingValue = false;
         // The text ended inside the child: nothing is left to read at this level.
@@ -475,54 +486,113 @@ std::string Reader::Excerpt(std::size_t bytePos, std::size_t& position) const {
   return std::string(json_.substr(from, p - from));
 }
 
-void WriteValue(std::string& out, const StringProperty* property) {
+// The leaf's text. Nearly every leaf is exactly a JsonProperty, which keeps the stored
+// text as its value: the exact type test spares a dynamic_cast and a virtual call.
+void WriteValue(JsonTextBuffer& out, const StringProperty* property) {
   if (!property) {
-    out.append("null", 4);
+    out.Reserve(4);
+    out.Put("null", 4);
     return;
   }
-  // Nearly every leaf is exactly a JsonProperty; the exact type test spares a dynamic_cast.
-  const JsonProperty* json = typeid(*property) == typeid(JsonProperty) ? static_cast<const JsonProperty*>(property)
-                                                                       : dynamic_cast<const JsonProperty*>(property);
-  const std::string& value = property->Value();
+  const bool exact = typeid(*property) == typeid(JsonProperty);
+  const JsonProperty* json =
+      exact ? static_cast<const JsonProperty*>(property) : dynamic_cast<const JsonProperty*>(property);
+  const std::string& value = exact ? json->StringProperty::Value() : property->Value();
   if (json && !json->EnquoteValue()) {
     if (IsRawLiteral(value)) {
-      out += value;
+      out.Reserve(value.size());
+      out.Put(value);
       return;
     }
     Log::ErrorFormat("The value {0} of an unquoted JSON property is no JSON literal; it is written as a string.",
                      value);
   }
-  Json::AppendQuoted(out, value);
+  out.PutQuoted(value);
 }
 
-void WriteTree(std::string& out, const PropertyTree& tree) {
+// The writer is bound by memory latency: keys, leaves and their texts lie apart on the heap.
+// It asks for the memory of the entries a few steps ahead: first the key's text and the
+// leaf object, then, once the leaf is near, the leaf's text.
+template <class Entries>
+void PrefetchKeysAndLeaves(const Entries& entries, std::size_t from, std::size_t to) {
+  for (std::size_t k = from; k < to; ++k) {
+    const auto& entry = *(entries.begin() + static_cast<std::ptrdiff_t>(k));
+    __builtin_prefetch(entry.first.data());
+    const char* leaf = reinterpret_cast<const char*>(entry.second.get());
+    __builtin_prefetch(leaf);
+    __builtin_prefetch(leaf + 64);
+  }
+}
+void PrefetchLeafText(const StringProperty* property) {
+  if (property && typeid(*property) == typeid(JsonProperty))
+    __builtin_prefetch(static_cast<const JsonProperty*>(property)->StringProperty::Value().data());
+}
+
+void WriteTree(JsonTextBuffer& out, const PropertyTree& tree) {
   const bool array = tree.HasSequentialLayout();
-  out += array ? '[' : '{';
+  out.Reserve(2);
+  out.Put(array ? '[' : '{');
   bool first = true;
-  for (const auto& [key, property] : tree.Properties()) {
-    if (!first) out += ',';
-    first = false;
-    if (!array) {
-      Json::AppendQuoted(out, key);
-      out += ':';
+  const auto& properties = tree.Properties();
+  const std::size_t count = properties.size();
+  constexpr std::size_t kLeafAhead = 8, kTextAhead = 3;
+  PrefetchKeysAndLeaves(properties, 0, std::min(count, kLeafAhead));
+  {
+    std::size_t ahead = 0;
+    for (const auto& entry : tree.PropertyTrees()) {
+      if (ahead++ == kLeafAhead) break;
+      __builtin_prefetch(entry.second.get());
     }
-    WriteValue(out, property.get());
+  }
+  std::size_t k = 0;
+  for (auto at = properties.begin(), end = properties.end(); at != end; ++at, ++k) {
+    if (k + kLeafAhead < count) PrefetchKeysAndLeaves(properties, k + kLeafAhead, k + kLeafAhead + 1);
+    if (k + kTextAhead < count) PrefetchLeafText((at + kTextAhead)->second.get());
+    if (array) {
+      if (!first) {
+        out.Reserve(1);
+        out.Put(',');
+      }
+    } else {
+      const std::string& key = at->first;
+      out.Reserve(key.size() + 4);
+      if (!first) out.Put(',');
+      out.PutQuoted(key);
+      out.Reserve(1);
+      out.Put(':');
+    }
+    first = false;
+    WriteValue(out, at->second.get());
   }
   for (const auto& [key, child] : tree.PropertyTrees()) {
-    if (!first) out += ',';
-    first = false;
-    if (!array) {
-      Json::AppendQuoted(out, key);
-      out += ':';
+    if (array) {
+      if (!first) {
+        out.Reserve(1);
+        out.Put(',');
+      }
+    } else {
+      out.Reserve(key.size() + 4);
+      if (!first) out.Put(',');
+      out.PutQuoted(key);
+      out.Reserve(1);
+      out.Put(':');
     }
+    first = false;
     if (child) {
       WriteTree(out, *child);
     } else {
-      out.append("null", 4);
+      out.Reserve(4);
+      out.Put("null", 4);
     }
   }
-  out += array ? ']' : '}';
+  out.Reserve(1);
+  out.Put(array ? ']' : '}');
 }
+
+// A whole document's writer grows its output this much at a time at least; a tree written
+// into a longer text (the object serializer) starts smaller.
+constexpr std::size_t kDocumentSlack = 16 * 1024;
+constexpr std::size_t kEmbeddedSlack = 256;
 
 }  // namespace
 
@@ -535,8 +605,10 @@ PropertyTreePtr JsonParser::ParseJsonToPropertyTree(std::string_view json, std::
 
 std::string JsonParser::GetJsonFromPropertyTree(const PropertyTree& tree) {
   std::string out;
-  out.reserve(256);
-  WriteTree(out, tree);
+  {
+    JsonTextBuffer buffer(out, kDocumentSlack);
+    WriteTree(buffer, tree);
+  }
   return out;
 }
 
@@ -545,7 +617,10 @@ std::string JsonParser::GetJsonFromPropertyTree(const PropertyTreePtr& tree) {
   return GetJsonFromPropertyTree(*tree);
 }
 
-void JsonParser::AppendJson(std::string& out, const PropertyTree& tree) { WriteTree(out, tree); }
+void JsonParser::AppendJson(std::string& out, const PropertyTree& tree) {
+  JsonTextBuffer buffer(out, kEmbeddedSlack);
+  WriteTree(buffer, tree);
+}
 
 std::optional<std::string> JsonParser::GetJsonFromContainer(const std::shared_ptr<const System::Object>& tree) {
   const auto* propertyTree = dynamic_cast<const PropertyTree*>(tree.get());

@@ -118,12 +118,16 @@ StringPropertyPtr PropertyTree::GetProperty(std::string_view key, const std::str
 }
 
 StringPropertyPtr PropertyTree::AddProperty(std::string_view key, const std::string& value) {
-  if (ContainsPropertyTreeKey(key) || properties_.Contains(key)) {
+  if (ContainsPropertyTreeKey(key)) {
     RefusePropertyKey(key);
     return nullptr;
   }
   auto property = std::make_shared<StringProperty>(value);
-  properties_.Add(std::string(key), property);
+  // One probe both refuses a taken key and places the new one.
+  if (!properties_.Add(key, property)) {
+    RefusePropertyKey(key);
+    return nullptr;
+  }
   if (!disableEvents_) OnObjectChanged();
   return property;
 }
@@ -133,13 +137,20 @@ bool PropertyTree::AddProperty(std::string_view key, StringPropertyPtr property)
     Exceptions::Throw(System::ArgumentNullException("property"));
     return false;
   }
-  if (ContainsPropertyTreeKey(key) || properties_.Contains(key)) {
+  if (ContainsPropertyTreeKey(key) || !properties_.Add(key, std::move(property))) {
     RefusePropertyKey(key);
     return false;
   }
-  properties_.Add(std::string(key), std::move(property));
   if (!disableEvents_) OnObjectChanged();
   return true;
+}
+
+void PropertyTree::AddNewElement(std::string key, StringPropertyPtr property) {
+  properties_.AddNew(std::move(key), std::move(property));
+}
+
+void PropertyTree::AddNewElementTree(std::string key, PropertyTreePtr tree) {
+  propertyTrees_.AddNew(std::move(key), std::move(tree));
 }
 
 StringPropertyPtr PropertyTree::AddOrUpdateProperty(std::string_view key, const std::string& value) {
@@ -163,11 +174,10 @@ bool PropertyTree::AddPropertyTree(std::string_view key, PropertyTreePtr tree) {
     Exceptions::Throw(System::ArgumentNullException("tree"));
     return false;
   }
-  if (ContainsPropertyKey(key) || propertyTrees_.Contains(key)) {
+  if (ContainsPropertyKey(key) || !propertyTrees_.Add(key, std::move(tree))) {
     RefuseTreeKey(key);
     return false;
   }
-  propertyTrees_.Add(std::string(key), std::move(tree));
   if (!disableEvents_) OnObjectChanged();
   return true;
 }

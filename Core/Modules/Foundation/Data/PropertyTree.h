@@ -65,6 +65,13 @@ class PropertyTree : public virtual System::Object {
   bool AddPropertyTree(std::string_view key, PropertyTreePtr tree);
   bool RemovePropertyTree(std::string_view key);
 
+  // For a reader building a node that nobody observes yet: appends an element under a key
+  // that is new to both maps by construction (the next index of a list being read), with
+  // no lookup and no ObjectChanged. A key that might be taken goes through AddProperty or
+  // AddPropertyTree instead.
+  void AddNewElement(std::string key, StringPropertyPtr property);
+  void AddNewElementTree(std::string key, PropertyTreePtr tree);
+
   // Merges a patch tree into this node, recursively.
   virtual void Update(const PropertyTreePtr& patch);
   // Raises ObjectChanged if anyone listens.
