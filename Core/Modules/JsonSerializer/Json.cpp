@@ -136,13 +136,21 @@ void Json::AppendEscaped(std::string& out, std::string_view value) {
   buffer.PutEscaped(value);
 }
 
+namespace {
+constexpr std::size_t kQuickGrowth = 64 * 1024;
+}  // namespace
+
 void JsonTextBuffer::Grow(std::size_t n) {
   const std::size_t used = static_cast<std::size_t>(p_ - out_.data());
-  // At least the slack, and as much again as this buffer wrote so far: a long text grows
-  // the string a logarithmic number of times.
-  std::size_t target = used + n + std::max(slack_, used - start_);
-  // A writer with slack uses all the room the string already has.
-  if (slack_ > 0 && out_.capacity() > target) target = out_.capacity();
+  // The room is made ready (and so first touched) a step at a time: the slack, or a quarter
+  // of what this buffer wrote so far when that is more. The capacity grows geometrically,
+  // so the text moves a logarithmic number of times and no page is touched long before use.
+  const std::size_t target = used + n + std::max(slack_, (used - start_) / 4);
+  if (target > out_.capacity()) {
+    // A long text grows four times at a time: fewer moves, and untouched room costs nothing.
+    const std::size_t capacity = out_.capacity();
+    out_.reserve(std::max(target, capacity >= kQuickGrowth ? capacity * 4 : capacity * 2));
+  }
   out_.resize(target);
   p_ = out_.data() + used;
   end_ = out_.data() + out_.size();

@@ -269,9 +269,13 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
 
     // The end of a value.
     if (count >= 2 && expectingValue && (c == ',' || c == '}' || c == ']')) {
-      std::string text;
-      if (buffer.Active()) {
-        text = buffer.Take();
+      // The text is the token's own bytes of the input, or the buffer once it held an escape.
+      std::string unescaped;
+      std::string_view text;
+      const bool escaped = buffer.Active();
+      if (escaped) {
+        unescaped = buffer.Take();
+        text = unescaped;
       } else {
         if (tokenStart == npos) {
           FailAt(i,
@@ -280,7 +284,7 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
                  json_.substr(i, 1));
         }
         const std::size_t stop = valueEnd == npos ? i : valueEnd;
-        text.assign(data_ + tokenStart, stop - tokenStart);
+        text = json_.substr(tokenStart, stop - tokenStart);
       }
       JsonObjectType type = JsonObjectType::String;
       if (!valueQuoted && !ClassifyBare(text, type)) {
@@ -289,12 +293,14 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
             text);
         type = JsonObjectType::String;
       }
-      auto property = std::make_shared<JsonProperty>(std::move(text), type);
+      // The leaf's text is made in place, not moved through temporaries.
+      auto property = escaped ? std::make_shared<JsonProperty>(std::move(unescaped), type)
+                              : std::make_shared<JsonProperty>(std::in_place, text, type);
       // An array's keys are its running indices: each is new, so no lookup is needed.
       if (isArray) {
         tree->AddNewElement(std::string(key), std::move(property));
       } else {
-        tree->AddProperty(key, std::move(property));
+        tree->AddReadProperty(key, std::move(property));
       }
       valueQuoted = false;
       expectingValue = false;
@@ -371,7 +377,7 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
         if (isArray) {
           tree->AddNewElementTree(std::string(key), std::move(child));
         } else {
-          tree->AddPropertyTree(key, std::move(child));
+          tree->AddReadPropertyTree(key, std::move(child));
         }
         key = {};
         expectingValue = false;
@@ -528,57 +534,59 @@ void PrefetchLeafText(const StringProperty* property) {
     __builtin_prefetch(static_cast<const JsonProperty*>(property)->StringProperty::Value().data());
 }
 
+// What the writer of a node reads first: its two entry arrays.
+void PrefetchEntries(const PropertyTree* tree) {
+  if (!tree) return;
+  if (!tree->Properties().empty()) __builtin_prefetch(&*tree->Properties().begin());
+  if (!tree->PropertyTrees().empty()) __builtin_prefetch(&*tree->PropertyTrees().begin());
+}
+
 void WriteTree(JsonTextBuffer& out, const PropertyTree& tree) {
   const bool array = tree.HasSequentialLayout();
   out.Reserve(2);
   out.Put(array ? '[' : '{');
   bool first = true;
-  const auto& properties = tree.Properties();
-  const std::size_t count = properties.size();
-  constexpr std::size_t kLeafAhead = 8, kTextAhead = 3;
-  PrefetchKeysAndLeaves(properties, 0, std::min(count, kLeafAhead));
-  {
-    std::size_t ahead = 0;
-    for (const auto& entry : tree.PropertyTrees()) {
-      if (ahead++ == kLeafAhead) break;
-      __builtin_prefetch(entry.second.get());
+  // The comma before every entry but the first, and an object's key.
+  auto startEntry = [&](const std::string& key) {
+    if (array) {
+      if (!first) {
+        out.Reserve(1);
+        out.Put(',');
+      }
+    } else {
+      out.Reserve(key.size() + 4);
+      if (!first) out.Put(',');
+      out.PutQuoted(key);
+      out.Reserve(1);
+      out.Put(':');
     }
-  }
+    first = false;
+  };
+
+  const auto& properties = tree.Properties();
+  const auto& trees = tree.PropertyTrees();
+  const std::size_t count = properties.size();
+  const std::size_t treeCount = trees.size();
+  constexpr std::size_t kLeafAhead = 8, kTextAhead = 3, kTreeAhead = 2;
+  PrefetchKeysAndLeaves(properties, 0, std::min(count, kLeafAhead));
+  for (std::size_t j = 0; j < std::min(treeCount, kTreeAhead); ++j)
+    __builtin_prefetch((trees.begin() + static_cast<std::ptrdiff_t>(j))->second.get());
+
   std::size_t k = 0;
   for (auto at = properties.begin(), end = properties.end(); at != end; ++at, ++k) {
     if (k + kLeafAhead < count) PrefetchKeysAndLeaves(properties, k + kLeafAhead, k + kLeafAhead + 1);
     if (k + kTextAhead < count) PrefetchLeafText((at + kTextAhead)->second.get());
-    if (array) {
-      if (!first) {
-        out.Reserve(1);
-        out.Put(',');
-      }
-    } else {
-      const std::string& key = at->first;
-      out.Reserve(key.size() + 4);
-      if (!first) out.Put(',');
-      out.PutQuoted(key);
-      out.Reserve(1);
-      out.Put(':');
-    }
-    first = false;
+    startEntry(at->first);
     WriteValue(out, at->second.get());
   }
-  for (const auto& [key, child] : tree.PropertyTrees()) {
-    if (array) {
-      if (!first) {
-        out.Reserve(1);
-        out.Put(',');
-      }
-    } else {
-      out.Reserve(key.size() + 4);
-      if (!first) out.Put(',');
-      out.PutQuoted(key);
-      out.Reserve(1);
-      out.Put(':');
-    }
-    first = false;
-    if (child) {
+
+  std::size_t j = 0;
+  for (auto at = trees.begin(), end = trees.end(); at != end; ++at, ++j) {
+    // The next child's entry arrays, and the node after it.
+    if (j + 1 < treeCount) PrefetchEntries((at + 1)->second.get());
+    if (j + kTreeAhead < treeCount) __builtin_prefetch((at + kTreeAhead)->second.get());
+    startEntry(at->first);
+    if (const PropertyTree* child = at->second.get()) {
       WriteTree(out, *child);
     } else {
       out.Reserve(4);

@@ -16,7 +16,7 @@ namespace Velmarin::Serialization::Json {
 class JsonTextBuffer {
  public:
   // Writes after the current end of `out`, growing it by at least `slack` bytes at a time
-  // (and by what it wrote so far, when that is more).
+  // (by a quarter of what it wrote so far, when that is more).
   JsonTextBuffer(std::string& out, std::size_t slack) : out_(out), slack_(slack) {
     used_ = out.size();
     start_ = used_;

@@ -70,7 +70,7 @@ class OrderedMap {
   // Appends under a key the caller knows is not in the map (as the indices of a list
   // being read are): no lookup at all.
   void AddNew(std::string key, V value) {
-    if (entries_.capacity() == 0) entries_.reserve(kInitialCapacity);
+    MakeRoomForOne();
     if (index_.empty()) {
       entries_.emplace_back(std::move(key), std::move(value));
       return;
@@ -107,6 +107,7 @@ class OrderedMap {
   static constexpr std::size_t kLinearLimit = 8;
   static constexpr std::size_t kInitialCapacity = 4;
   static constexpr std::size_t kMinSlots = 16;
+  static constexpr std::size_t kQuickGrowth = 4096;
 
   // Slot of the index: the entry's position + 1 (0 is an empty slot) and the low 32 bits
   // of its key's hash, which also place the slot in the table.
@@ -165,7 +166,7 @@ class OrderedMap {
       // The map stays within the linear limit: a scan, and no index.
       for (const Entry& e : entries_)
         if (SameKey(e.first, key)) return false;
-      if (entries_.capacity() == 0) entries_.reserve(kInitialCapacity);
+      MakeRoomForOne();
       entries_.emplace_back(makeKey(), std::move(value));
       return true;
     }
@@ -179,9 +180,23 @@ class OrderedMap {
       if (s.position == 0) break;
       if (s.hash == hash && SameKey(entries_[s.position - 1].first, key)) return false;
     }
+    MakeRoomForOne();
     entries_.emplace_back(makeKey(), std::move(value));
     index_[slot] = Slot{static_cast<std::uint32_t>(entries_.size()), hash};
     return true;
+  }
+
+  // Most maps hold a handful of entries: one allocation instead of growing 1, 2, 4. A large
+  // map grows four times at a time, so its entries move a third as often; the room it does
+  // not use yet is never touched.
+  void MakeRoomForOne() {
+    const std::size_t capacity = entries_.capacity();
+    if (entries_.size() < capacity) return;
+    if (capacity == 0) {
+      entries_.reserve(kInitialCapacity);
+    } else if (capacity >= kQuickGrowth) {
+      entries_.reserve(capacity * 4);
+    }
   }
 
   // A table at most half full.

@@ -133,6 +133,12 @@ StringPropertyPtr PropertyTree::AddProperty(std::string_view key, const std::str
 }
 
 bool PropertyTree::AddProperty(std::string_view key, StringPropertyPtr property) {
+  if (!InsertProperty(key, std::move(property))) return false;
+  if (!disableEvents_) OnObjectChanged();
+  return true;
+}
+
+bool PropertyTree::InsertProperty(std::string_view key, StringPropertyPtr property) {
   if (!property) {
     Exceptions::Throw(System::ArgumentNullException("property"));
     return false;
@@ -141,8 +147,15 @@ bool PropertyTree::AddProperty(std::string_view key, StringPropertyPtr property)
     RefusePropertyKey(key);
     return false;
   }
-  if (!disableEvents_) OnObjectChanged();
   return true;
+}
+
+bool PropertyTree::AddReadProperty(std::string_view key, StringPropertyPtr property) {
+  return InsertProperty(key, std::move(property));
+}
+
+bool PropertyTree::AddReadPropertyTree(std::string_view key, PropertyTreePtr tree) {
+  return InsertPropertyTree(key, std::move(tree));
 }
 
 void PropertyTree::AddNewElement(std::string key, StringPropertyPtr property) {
@@ -170,6 +183,12 @@ bool PropertyTree::RemoveProperty(std::string_view key) {
 }
 
 bool PropertyTree::AddPropertyTree(std::string_view key, PropertyTreePtr tree) {
+  if (!InsertPropertyTree(key, std::move(tree))) return false;
+  if (!disableEvents_) OnObjectChanged();
+  return true;
+}
+
+bool PropertyTree::InsertPropertyTree(std::string_view key, PropertyTreePtr tree) {
   if (!tree) {
     Exceptions::Throw(System::ArgumentNullException("tree"));
     return false;
@@ -178,7 +197,6 @@ bool PropertyTree::AddPropertyTree(std::string_view key, PropertyTreePtr tree) {
     RefuseTreeKey(key);
     return false;
   }
-  if (!disableEvents_) OnObjectChanged();
   return true;
 }
 
