@@ -210,6 +210,9 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
   std::size_t index = 0;
   char indexText[24] = {'0'};
   std::string_view key = isArray ? std::string_view(indexText, 1) : std::string_view();
+  // The key is the array's running index (not a quoted key, which an array may hold
+  // after an element that ended without a comma).
+  bool keyIsIndex = isArray;
   std::string keyStore;  // a key that contained an escape
   bool keyOpen = false;
   bool valueQuoted = false;
@@ -296,8 +299,8 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
       // The leaf's text is made in place, not moved through temporaries.
       auto property = escaped ? std::make_shared<JsonProperty>(std::move(unescaped), type)
                               : std::make_shared<JsonProperty>(std::in_place, text, type);
-      // An array's keys are its running indices: each is new, so no lookup is needed.
-      if (isArray) {
+      // An array's running indices are each new, so they need no lookup.
+      if (keyIsIndex) {
         tree->AddNewElement(std::string(key), std::move(property));
       } else {
         tree->AddReadProperty(key, std::move(property));
@@ -333,6 +336,10 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
           } else {
             key = json_.substr(tokenStart, i - tokenStart);
           }
+          keyIsIndex = false;
+          // A wide object looks the key up in a large index: that memory arrives while the
+          // value is read.
+          tree->Properties().Prefetch(key);
           buffer.Reset();
           tokenStart = npos;
           inQuotes = false;
@@ -349,6 +356,7 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
           ++index;
           const auto result = std::to_chars(indexText, indexText + sizeof indexText, index);
           key = std::string_view(indexText, static_cast<std::size_t>(result.ptr - indexText));
+          keyIsIndex = true;
           expectingValue = true;
         }
         ++i;
@@ -374,7 +382,7 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
           closed = childClosed;
           return child;
         }
-        if (isArray) {
+        if (keyIsIndex) {
           tree->AddNewElementTree(std::string(key), std::move(child));
         } else {
           tree->AddReadPropertyTree(key, std::move(child));

@@ -58,6 +58,13 @@ class OrderedMap {
   }
   bool Contains(std::string_view key) const { return IndexOf(key) != npos; }
 
+  // Asks for the memory a coming lookup or addition of the key will probe first, so that a
+  // reader can do other work while it arrives. Changes nothing.
+  void Prefetch(std::string_view key) const {
+    if (index_.empty()) return;
+    __builtin_prefetch(&index_[Hash(key) & (index_.size() - 1)]);
+  }
+
   // Adds at the end; returns false (and changes nothing) when the key exists. One probe
   // both looks for the key and finds the slot of the new entry.
   bool Add(std::string_view key, V value) { return AddWith(key, [&] { return std::string(key); }, value); }
