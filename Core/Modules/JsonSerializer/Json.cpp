@@ -49,14 +49,24 @@ std::size_t SkipPlain(const char* data, std::size_t from, std::size_t size) {
   const __m128i backslash = _mm_set1_epi8('\\');
   const __m128i del = _mm_set1_epi8(0x7F);
   const __m128i space = _mm_set1_epi8(0x20);
-  while (from + 16 <= size) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-    // Signed: bytes from 0x80 count as below 0x20 too, and those need a closer look.
+  // Signed: bytes from 0x80 count as below 0x20 too, and those need a closer look.
+  auto marks = [&](const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i marked = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
                                         _mm_or_si128(_mm_cmpeq_epi8(bytes, del), _mm_cmplt_epi8(bytes, space)));
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(marked));
+    return static_cast<unsigned>(_mm_movemask_epi8(marked));
+  };
+  while (from + 16 <= size) {
+    const unsigned mask = marks(data + from);
     if (mask) return from + static_cast<std::size_t>(std::countr_zero(mask));
     from += 16;
+  }
+  // The rest of a text of sixteen bytes or more: the last sixteen bytes, without the marks
+  // of the bytes already passed.
+  if (from < size && size >= 16) {
+    const std::size_t window = size - 16;
+    const unsigned mask = marks(data + window) >> (from - window);
+    return mask ? from + static_cast<std::size_t>(std::countr_zero(mask)) : size;
   }
 #endif
   if constexpr (std::endian::native == std::endian::little) {

@@ -532,9 +532,10 @@ void PrefetchKeysAndLeaves(const Entries& entries, std::size_t from, std::size_t
   for (std::size_t k = from; k < to; ++k) {
     const auto& entry = *(entries.begin() + static_cast<std::ptrdiff_t>(k));
     __builtin_prefetch(entry.first.data());
-    const char* leaf = reinterpret_cast<const char*>(entry.second.get());
-    __builtin_prefetch(leaf);
-    __builtin_prefetch(leaf + 64);
+    if (const char* leaf = reinterpret_cast<const char*>(entry.second.get())) {
+      __builtin_prefetch(leaf);
+      __builtin_prefetch(leaf + 64);
+    }
   }
 }
 void PrefetchLeafText(const StringProperty* property) {

@@ -34,6 +34,7 @@ class JsonTextBuffer {
   // Writes without a check: the caller reserved the room.
   void Put(char c) { *p_++ = c; }
   void Put(const char* text, std::size_t n) {
+    if (n == 0) return;  // an empty view may carry no pointer at all
     std::memcpy(p_, text, n);
     p_ += n;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "Core/Modules/Foundation/Data/PropertyTree.h"
 #include "Core/Modules/Foundation/Diagnostics/Exceptions.h"
@@ -110,6 +111,10 @@ TEST_F(JsonLargeDocumentTest, LongEscapedTextsAreWrittenWhole) {
   std::string out = "prefix:";
   Json::AppendQuoted(out, text);
   EXPECT_EQ(out, "prefix:\"" + escaped + "\"");
+  // An empty view (which may carry no pointer) writes nothing but the quotes.
+  EXPECT_EQ(Json::Escape(std::string_view()), "");
+  Json::AppendQuoted(out, std::string_view());
+  EXPECT_EQ(out.substr(out.size() - 3), "\"\"\"");
 
   PropertyTree tree;
   tree.AddProperty(text, std::make_shared<JsonProperty>(text, JsonObjectType::String));
