@@ -7,6 +7,10 @@
 #include <cstring>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Core/Modules/JsonSerializer/InvalidJsonFormatException.h"
 #include "Core/Modules/JsonSerializer/Json.h"
 #include "Core/Modules/JsonSerializer/JsonProperty.h"
@@ -50,8 +54,28 @@ constexpr std::array<bool, 256> MakeQuotedStops() {
 constexpr std::array<bool, 256> kQuotedStop = MakeQuotedStops();
 
 // The offset of the first quote or backslash at or after `from`, or `size`. Quoted text is
-// most of a configuration document, so it is scanned eight bytes at a time.
+// most of a configuration document, so it is scanned sixteen (or eight) bytes at a time.
 std::size_t FindQuotedStop(const char* data, std::size_t from, std::size_t size) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  auto marks = [&](const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash))));
+  };
+  while (from + 16 <= size) {
+    const unsigned mask = marks(data + from);
+    if (mask) return from + static_cast<std::size_t>(std::countr_zero(mask));
+    from += 16;
+  }
+  // The rest: the last sixteen bytes of the text, without the marks of those passed.
+  if (from < size && size >= 16) {
+    const std::size_t window = size - 16;
+    const unsigned mask = marks(data + window) >> (from - window);
+    return mask ? from + static_cast<std::size_t>(std::countr_zero(mask)) : size;
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     constexpr std::uint64_t kHighs = 0x8080808080808080ull;
