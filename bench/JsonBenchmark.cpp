@@ -1,34 +1,61 @@
-// Throughput of the SDK's JSON text layer against nlohmann::json on the same documents:
-// a generated configuration-like document of about 1 MB and a small one of the size of a
-// shipped SDK configuration (about 4 KB). Parse: text to tree; write: tree to compact text.
+// The SDK's JSON text layer against nlohmann::json and RapidJSON's DOM, parsing and
+// writing the same inputs in the same process:
+//   config_1mb      the generated configuration-like document of about 1 MB
+//   shipped_config  the SDK configuration the program ships (Content/Resources/Core)
+//   array_1m        an object holding one array of 1,000,000 numbers
+//   object_500k     an object of 500,000 keys
+//   escapes_1mb     configuration-like text heavy with escapes and non-ASCII text
 //
-//   build-json-rel/bench/bench_json --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// Every iteration runs the three libraries one after the other, starting with a different
+// one each time, so machine load falls on all of them alike. The benchmark's time is the
+// SDK's (manual time); the counters give each library's mean time per operation and the
+// speed ratios (x_rapidjson = RapidJSON's time / the SDK's time: above 1 the SDK is faster).
+// A table of the ratios is printed at the end.
+//
+//   build/release/bench/bench_json --benchmark_min_time=1
 
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "Core/Modules/JsonSerializer/Json.h"
 
 namespace {
 
+using Velmarin::PropertyTreePtr;
 using Velmarin::Serialization::Json::Json;
+using Clock = std::chrono::steady_clock;
 
-// A deterministic generator of configuration-like JSON.
-class ConfigGenerator {
+std::string ReadFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A deterministic generator of configuration-like JSON rich in escapes and non-ASCII text.
+class EscapedTextGenerator {
  public:
   std::string Generate(std::size_t targetBytes) {
     out_.clear();
     out_.reserve(targetBytes + 4096);
     out_ += '{';
     Field("version");
-    out_ += "\"3.14.2\",";
-    Field("diagnostics");
-    out_ += R"({"throwExceptions":"false","logLevel":2,"categories":["Velmarin","Velmarin.Advertisements"]})";
+    out_ += "\"3.14.2\"";
     for (int module = 0; out_.size() < targetBytes; ++module) {
       out_ += ',';
       Field("module_" + std::to_string(module));
@@ -57,84 +84,30 @@ class ConfigGenerator {
         R"("Watch a video to get \"free\" coins!\nLimited offer.")",
         R"("C:\\Games\\Ricochet\\Saves\\slot1.dat")",
         R"("Caf\u00e9 d\u00e9j\u00e0 vu \u2013 na\u00efve")",
-        R"("interstitial_main_menu")",
-        R"("Velmarin.Advertisements.Selectors.WaterfallSelector")",
-        R"("")",
         R"("\t<b>Bold</b> and \/slashes\/")",
         "\"Grüße aus Köln – 日本語のテキスト\"",
     };
     out_ += kTexts[Pick(static_cast<int>(std::size(kTexts)))];
   }
 
-  void Number() {
-    switch (Pick(4)) {
-      case 0: out_ += std::to_string(Pick(100000)); break;
-      case 1: out_ += '-' + std::to_string(Pick(1000)); break;
-      case 2: out_ += std::to_string(Pick(1000)) + '.' + std::to_string(Pick(1000)); break;
-      default:
-        out_ += std::to_string(1 + Pick(9)) + "." + std::to_string(Pick(100)) + "e-" + std::to_string(1 + Pick(8));
-        break;
-    }
-  }
-
-  void AdUnit(int n) {
-    out_ += '{';
-    Field("id");
-    out_ += "\"unit_" + std::to_string(n) + "_" + std::to_string(Pick(100000)) + "\",";
-    Field("placement");
-    Text();
-    out_ += ',';
-    Field("weight");
-    Number();
-    out_ += ',';
-    Field("enabled");
-    out_ += Pick(2) ? "true" : "false";
-    out_ += ',';
-    Field("cappingSeconds");
-    out_ += std::to_string(30 * Pick(10));
-    out_ += ',';
-    Field("fallback");
-    out_ += "null,";
-    Field("tags");
-    out_ += "[\"rewarded\",\"video\",";
-    Number();
-    out_ += "]}";
-  }
-
   void Module(int module) {
     out_ += '{';
     Field("enabled");
     out_ += module % 3 ? "true," : "false,";
-    Field("title");
-    Text();
-    out_ += ',';
-    Field("retry");
-    out_ += R"({"attempts":)";
-    out_ += std::to_string(1 + Pick(5));
-    out_ += R"(,"delaySeconds":)";
-    Number();
-    out_ += R"(,"backoff":1.5})";
-    out_ += ',';
-    Field("units");
-    out_ += '[';
-    const int units = 2 + Pick(6);
-    for (int i = 0; i < units; ++i) {
-      if (i) out_ += ',';
-      AdUnit(i);
-    }
-    out_ += "],";
-    Field("levels");
-    out_ += '[';
-    for (int i = 0; i < 8; ++i) {
-      if (i) out_ += ',';
-      Number();
-    }
-    out_ += "],";
+    Field("weight");
+    out_ += std::to_string(Pick(1000)) + '.' + std::to_string(Pick(1000)) + ',';
     Field("messages");
+    out_ += '[';
+    for (int i = 0; i < 6; ++i) {
+      if (i) out_ += ',';
+      Text();
+    }
+    out_ += "],";
+    Field("titles");
     out_ += '{';
     for (int i = 0; i < 4; ++i) {
       if (i) out_ += ',';
-      Field("msg_" + std::to_string(i));
+      Field("title_" + std::to_string(i));
       Text();
     }
     out_ += "}}";
@@ -144,93 +117,245 @@ class ConfigGenerator {
   std::uint32_t state_ = 12345;
 };
 
-const std::string& Document(std::size_t bytes) {
-  static const std::string large = ConfigGenerator().Generate(1 << 20);
-  static const std::string small = ConfigGenerator().Generate(4 << 10);
-  return bytes > 100000 ? large : small;
+// {"values":[...]} with a million numbers: integers of several sizes, negative ones and
+// decimals, as a long list of samples or levels would hold them.
+std::string MakeNumberArray(std::size_t count) {
+  std::string out = "{\"values\":[";
+  out.reserve(count * 8 + 16);
+  std::uint32_t state = 7;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i) out += ',';
+    state = state * 1664525u + 1013904223u;
+    const std::uint32_t r = state >> 8;
+    switch (i % 4) {
+      case 0: out += std::to_string(r % 1000); break;
+      case 1: out += std::to_string(r % 1000000); break;
+      case 2: out += '-' + std::to_string(r % 10000); break;
+      default: out += std::to_string(r % 1000) + '.' + std::to_string(r % 100); break;
+    }
+  }
+  out += "]}";
+  return out;
 }
 
-void CheckSame(const std::string& text) {
-  // Both libraries must read the document, or the comparison means nothing.
-  const auto tree = Json::GetPropertyTreeFromJson(text);
-  const auto json = nlohmann::json::parse(text);
-  if (tree->Properties().size() + tree->PropertyTrees().size() != json.size()) {
-    std::fprintf(stderr, "the document reads differently\n");
-    std::abort();
+// An object of `count` keys holding numbers, booleans and short texts.
+std::string MakeWideObject(std::size_t count) {
+  std::string out = "{";
+  out.reserve(count * 24 + 16);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i) out += ',';
+    out += "\"entry";
+    out += std::to_string(i);
+    out += "\":";
+    switch (i % 3) {
+      case 0: out += std::to_string(i * 37 % 100000); break;
+      case 1: out += i % 2 ? "true" : "false"; break;
+      default: out += "\"value" + std::to_string(i % 1000) + '"'; break;
+    }
+  }
+  out += '}';
+  return out;
+}
+
+struct Input {
+  const char* name;
+  std::string text;
+};
+
+const std::vector<Input>& Inputs() {
+  static const std::vector<Input> inputs = [] {
+    std::vector<Input> list;
+    list.push_back({"config_1mb", ReadFile(VELMARIN_CONFIG_DOC)});
+    list.push_back({"shipped_config", ReadFile(VELMARIN_SHIPPED_CONFIG)});
+    list.push_back({"array_1m", MakeNumberArray(1000000)});
+    list.push_back({"object_500k", MakeWideObject(500000)});
+    list.push_back({"escapes_1mb", EscapedTextGenerator().Generate(1 << 20)});
+    return list;
+  }();
+  return inputs;
+}
+
+// The three libraries' times of one benchmark, and the summary of every benchmark.
+struct Totals {
+  double velmarin = 0, nlohmann = 0, rapidjson = 0;
+  double rounds = 0;
+};
+std::map<std::string, Totals>& Summary() {
+  static std::map<std::string, Totals> summary;
+  return summary;
+}
+
+double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+// Runs the three timed steps of one round in an order that rotates from round to round.
+template <class V, class N, class R>
+void Round(std::size_t round, Totals& totals, double& velmarinSeconds, V&& velmarin, N&& nlohmann, R&& rapidjson) {
+  for (std::size_t k = 0; k < 3; ++k) {
+    switch ((round + k) % 3) {
+      case 0: {
+        const auto t0 = Clock::now();
+        velmarin();
+        velmarinSeconds = Seconds(t0, Clock::now());
+        totals.velmarin += velmarinSeconds;
+        break;
+      }
+      case 1: {
+        const auto t0 = Clock::now();
+        nlohmann();
+        totals.nlohmann += Seconds(t0, Clock::now());
+        break;
+      }
+      default: {
+        const auto t0 = Clock::now();
+        rapidjson();
+        totals.rapidjson += Seconds(t0, Clock::now());
+        break;
+      }
+    }
   }
 }
 
-void BM_Parse_Velmarin(benchmark::State& state) {
-  const std::string& text = Document(static_cast<std::size_t>(state.range(0)));
-  CheckSame(text);
+void Report(benchmark::State& state, const std::string& name, const Totals& totals, std::size_t bytes) {
+  const double n = static_cast<double>(state.iterations());
+  if (n == 0 || totals.velmarin <= 0) return;
+  state.counters["velmarin_ms"] = totals.velmarin / n * 1e3;
+  state.counters["nlohmann_ms"] = totals.nlohmann / n * 1e3;
+  state.counters["rapidjson_ms"] = totals.rapidjson / n * 1e3;
+  state.counters["x_nlohmann"] = totals.nlohmann / totals.velmarin;
+  state.counters["x_rapidjson"] = totals.rapidjson / totals.velmarin;
+  state.SetBytesProcessed(static_cast<std::int64_t>(n * static_cast<double>(bytes)));
+  Totals& sum = Summary()[name];
+  sum.velmarin += totals.velmarin;
+  sum.nlohmann += totals.nlohmann;
+  sum.rapidjson += totals.rapidjson;
+  sum.rounds += n;
+}
+
+std::size_t Members(const PropertyTreePtr& tree) { return tree->Properties().size() + tree->PropertyTrees().size(); }
+
+// All three libraries must read the input alike, or the comparison means nothing.
+bool ReadsAlike(const std::string& text, std::string& why) {
+  const PropertyTreePtr tree = Json::GetPropertyTreeFromJson(text);
+  const nlohmann::json n = nlohmann::json::parse(text);
+  rapidjson::Document r;
+  r.Parse(text.data(), text.size());
+  if (r.HasParseError() || !r.IsObject()) {
+    why = "RapidJSON does not read the input";
+    return false;
+  }
+  if (Members(tree) != n.size() || Members(tree) != r.MemberCount()) {
+    why = "the libraries read different documents";
+    return false;
+  }
+  // The SDK's output must be JSON that the peer reads back to the same size.
+  const std::string written = Json::GetJsonFromPropertyTree(tree);
+  rapidjson::Document back;
+  back.Parse(written.data(), written.size());
+  if (back.HasParseError() || back.MemberCount() != r.MemberCount()) {
+    why = "the SDK's output does not read back";
+    return false;
+  }
+  return true;
+}
+
+bool Prepare(benchmark::State& state, const Input& input) {
+  if (input.text.empty()) {
+    state.SkipWithError((std::string("no input text for ") + input.name).c_str());
+    return false;
+  }
+  static std::map<std::string, std::string> checked;  // name -> failure, empty when fine
+  auto found = checked.find(input.name);
+  if (found == checked.end()) {
+    std::string why;
+    ReadsAlike(input.text, why);
+    found = checked.emplace(input.name, why).first;
+  }
+  if (!found->second.empty()) {
+    state.SkipWithError(found->second.c_str());
+    return false;
+  }
+  return true;
+}
+
+void BM_Parse(benchmark::State& state, const Input* input) {
+  if (!Prepare(state, *input)) return;
+  const std::string& text = input->text;
+  Totals totals;
+  std::size_t round = 0;
   for (auto _ : state) {
-    auto tree = Json::GetPropertyTreeFromJson(text);
+    // Results are dropped after the round, outside the timed steps.
+    PropertyTreePtr tree;
+    nlohmann::json n;
+    rapidjson::Document r;
+    double seconds = 0;
+    Round(
+        round++, totals, seconds, [&] { tree = Json::GetPropertyTreeFromJson(text); },
+        [&] { n = nlohmann::json::parse(text); }, [&] { r.Parse(text.data(), text.size()); });
     benchmark::DoNotOptimize(tree.get());
+    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(r);
+    state.SetIterationTime(seconds);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  Report(state, std::string("parse ") + input->name, totals, text.size());
 }
 
-void BM_Parse_Nlohmann(benchmark::State& state) {
-  const std::string& text = Document(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
-    auto json = nlohmann::json::parse(text);
-    benchmark::DoNotOptimize(json);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-void BM_Parse_NlohmannOrdered(benchmark::State& state) {
-  const std::string& text = Document(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
-    auto json = nlohmann::ordered_json::parse(text);
-    benchmark::DoNotOptimize(json);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-void BM_Write_Velmarin(benchmark::State& state) {
-  const auto tree = Json::GetPropertyTreeFromJson(Document(static_cast<std::size_t>(state.range(0))));
+void BM_Write(benchmark::State& state, const Input* input) {
+  if (!Prepare(state, *input)) return;
+  const PropertyTreePtr tree = Json::GetPropertyTreeFromJson(input->text);
+  const nlohmann::json n = nlohmann::json::parse(input->text);
+  rapidjson::Document r;
+  r.Parse(input->text.data(), input->text.size());
+  Totals totals;
+  std::size_t round = 0;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    std::string out = Json::GetJsonFromPropertyTree(tree);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
+    std::string velmarinOut, nlohmannOut;
+    rapidjson::StringBuffer rapidjsonOut;
+    double seconds = 0;
+    Round(
+        round++, totals, seconds, [&] { velmarinOut = Json::GetJsonFromPropertyTree(tree); },
+        [&] { nlohmannOut = n.dump(); },
+        [&] {
+          rapidjson::Writer<rapidjson::StringBuffer> writer(rapidjsonOut);
+          r.Accept(writer);
+        });
+    bytes = velmarinOut.size();
+    benchmark::DoNotOptimize(velmarinOut.data());
+    benchmark::DoNotOptimize(nlohmannOut.data());
+    benchmark::DoNotOptimize(rapidjsonOut.GetString());
+    state.SetIterationTime(seconds);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  Report(state, std::string("write ") + input->name, totals, bytes);
 }
 
-void BM_Write_Nlohmann(benchmark::State& state) {
-  const auto json = nlohmann::json::parse(Document(static_cast<std::size_t>(state.range(0))));
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    std::string out = json.dump();
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
+void PrintSummary() {
+  if (Summary().empty()) return;
+  std::printf("\nMean time per operation and speed ratios over all rounds\n"
+              "(x = the peer's time / the SDK's time; above 1 the SDK is faster)\n");
+  std::printf("%-22s %12s %12s %12s %12s %12s\n", "", "velmarin ms", "nlohmann ms", "rapidjson ms", "x nlohmann",
+              "x rapidjson");
+  for (const auto& [name, t] : Summary()) {
+    const double ms = 1e3 / t.rounds;
+    std::printf("%-22s %12.3f %12.3f %12.3f %12.2f %12.2f\n", name.c_str(), t.velmarin * ms, t.nlohmann * ms,
+                t.rapidjson * ms, t.nlohmann / t.velmarin, t.rapidjson / t.velmarin);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-
-void BM_Write_NlohmannOrdered(benchmark::State& state) {
-  const auto json = nlohmann::ordered_json::parse(Document(static_cast<std::size_t>(state.range(0))));
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    std::string out = json.dump();
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-}
-
-// The argument picks the document: 1 MB or 4 KB.
-#define VELMARIN_JSON_BENCH(fn) BENCHMARK(fn)->Arg(1 << 20)->Arg(4 << 10)->Unit(benchmark::kMicrosecond)
-VELMARIN_JSON_BENCH(BM_Parse_Velmarin);
-VELMARIN_JSON_BENCH(BM_Parse_Nlohmann);
-VELMARIN_JSON_BENCH(BM_Parse_NlohmannOrdered);
-VELMARIN_JSON_BENCH(BM_Write_Velmarin);
-VELMARIN_JSON_BENCH(BM_Write_Nlohmann);
-VELMARIN_JSON_BENCH(BM_Write_NlohmannOrdered);
-#undef VELMARIN_JSON_BENCH
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (const Input& input : Inputs()) {
+    benchmark::RegisterBenchmark((std::string("BM_Parse/") + input.name).c_str(), BM_Parse, &input)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("BM_Write/") + input.name).c_str(), BM_Write, &input)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintSummary();
+  return 0;
+}

@@ -1,11 +1,17 @@
 #include "Core/Modules/JsonSerializer/Json.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Core/Modules/JsonSerializer/JsonParser.h"
+#include "Core/Modules/JsonSerializer/JsonTextBuffer.h"
 #include "Core/Modules/JsonSerializer/JsonUtility.h"
 #include "Platform/Runtime/Exception.h"
 #include "Platform/Runtime/Utf.h"
@@ -36,8 +42,33 @@ constexpr bool NeedsUnicodeEscape(char32_t c) {
 }
 
 // The offset of the first byte at or after `from` that is not plain ASCII to copy, or `size`.
-// Text is mostly plain, so it is scanned eight bytes at a time.
+// Text is mostly plain, so it is scanned sixteen (or eight) bytes at a time.
 std::size_t SkipPlain(const char* data, std::size_t from, std::size_t size) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i del = _mm_set1_epi8(0x7F);
+  const __m128i space = _mm_set1_epi8(0x20);
+  // Signed: bytes from 0x80 count as below 0x20 too, and those need a closer look.
+  auto marks = [&](const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i marked = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                        _mm_or_si128(_mm_cmpeq_epi8(bytes, del), _mm_cmplt_epi8(bytes, space)));
+    return static_cast<unsigned>(_mm_movemask_epi8(marked));
+  };
+  while (from + 16 <= size) {
+    const unsigned mask = marks(data + from);
+    if (mask) return from + static_cast<std::size_t>(std::countr_zero(mask));
+    from += 16;
+  }
+  // The rest of a text of sixteen bytes or more: the last sixteen bytes, without the marks
+  // of the bytes already passed.
+  if (from < size && size >= 16) {
+    const std::size_t window = size - 16;
+    const unsigned mask = marks(data + window) >> (from - window);
+    return mask ? from + static_cast<std::size_t>(std::countr_zero(mask)) : size;
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     constexpr std::uint64_t kHighs = 0x8080808080808080ull;
@@ -59,10 +90,15 @@ std::size_t SkipPlain(const char* data, std::size_t from, std::size_t size) {
   return from;
 }
 
-void AppendUnicodeEscape(std::string& out, char32_t c) {
+// The six bytes of "\u" and four lowercase hexadecimal digits.
+void UnicodeEscape(char* out, char32_t c) {
   static constexpr char kHex[] = "0123456789abcdef";
-  const char text[6] = {'\\', 'u', kHex[(c >> 12) & 0xF], kHex[(c >> 8) & 0xF], kHex[(c >> 4) & 0xF], kHex[c & 0xF]};
-  out.append(text, 6);
+  out[0] = '\\';
+  out[1] = 'u';
+  out[2] = kHex[(c >> 12) & 0xF];
+  out[3] = kHex[(c >> 8) & 0xF];
+  out[4] = kHex[(c >> 4) & 0xF];
+  out[5] = kHex[c & 0xF];
 }
 
 }  // namespace
@@ -87,7 +123,6 @@ std::string Json::GetJsonFromPropertyTree(const PropertyTreePtr& tree, bool pret
 
 std::string Json::Escape(std::string_view stringToEscape) {
   std::string out;
-  out.reserve(stringToEscape.size() + 8);
   AppendEscaped(out, stringToEscape);
   return out;
 }
@@ -102,16 +137,45 @@ std::string Json::Enquote(std::string_view val) {
 }
 
 void Json::AppendQuoted(std::string& out, std::string_view value) {
-  out += '"';
-  AppendEscaped(out, value);
-  out += '"';
+  JsonTextBuffer buffer(out, 0);
+  buffer.PutQuoted(value);
 }
 
 void Json::AppendEscaped(std::string& out, std::string_view value) {
+  JsonTextBuffer buffer(out, 0);
+  buffer.PutEscaped(value);
+}
+
+namespace {
+constexpr std::size_t kQuickGrowth = 64 * 1024;
+}  // namespace
+
+void JsonTextBuffer::Grow(std::size_t n) {
+  const std::size_t used = static_cast<std::size_t>(p_ - out_.data());
+  // The room is made ready (and so first touched) a step at a time: the slack, or a quarter
+  // of what this buffer wrote so far when that is more. The capacity grows geometrically,
+  // so the text moves a logarithmic number of times and no page is touched long before use.
+  const std::size_t target = used + n + std::max(slack_, (used - start_) / 4);
+  if (target > out_.capacity()) {
+    // A long text grows four times at a time: fewer moves, and untouched room costs nothing.
+    const std::size_t capacity = out_.capacity();
+    out_.reserve(std::max(target, capacity >= kQuickGrowth ? capacity * 4 : capacity * 2));
+  }
+  out_.resize(target);
+  p_ = out_.data() + used;
+  end_ = out_.data() + out_.size();
+}
+
+void JsonTextBuffer::PutEscaped(std::string_view value) {
   const char* const data = value.data();
   const std::size_t size = value.size();
-  std::size_t copied = 0;  // bytes before this offset are in out already
+  // Room for the text as it is; each escape makes room for itself and the rest.
+  Reserve(size);
+  std::size_t copied = 0;  // bytes before this offset are written already
   std::size_t i = 0;
+  auto flush = [&](std::size_t upTo) {
+    Put(data + copied, upTo - copied);
+  };
   while (i < size) {
     i = SkipPlain(data, i, size);
     if (i == size) break;
@@ -131,27 +195,33 @@ void Json::AppendEscaped(std::string& out, std::string_view value) {
         i = next;
         continue;
       }
-      out.append(data + copied, i - copied);
-      AppendUnicodeEscape(out, cp);
+      flush(i);
+      Reserve(6 + (size - next));
+      UnicodeEscape(p_, cp);
+      p_ += 6;
       i = next;
       copied = i;
       continue;
     }
-    out.append(data + copied, i - copied);
+    flush(i);
+    Reserve(6 + (size - i - 1));
     switch (c) {
-      case '"': out.append("\\\"", 2); break;
-      case '\\': out.append("\\\\", 2); break;
-      case '\b': out.append("\\b", 2); break;
-      case '\t': out.append("\\t", 2); break;
-      case '\n': out.append("\\n", 2); break;
-      case '\f': out.append("\\f", 2); break;
-      case '\r': out.append("\\r", 2); break;
-      default: AppendUnicodeEscape(out, c); break;
+      case '"': Put("\\\"", 2); break;
+      case '\\': Put("\\\\", 2); break;
+      case '\b': Put("\\b", 2); break;
+      case '\t': Put("\\t", 2); break;
+      case '\n': Put("\\n", 2); break;
+      case '\f': Put("\\f", 2); break;
+      case '\r': Put("\\r", 2); break;
+      default:
+        UnicodeEscape(p_, c);
+        p_ += 6;
+        break;
     }
     ++i;
     copied = i;
   }
-  out.append(data + copied, size - copied);
+  flush(size);
 }
 
 std::optional<std::string> Json::GetJsonFromContainer(const std::shared_ptr<const System::Object>& tree) {

@@ -7,9 +7,14 @@
 #include <cstring>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Core/Modules/JsonSerializer/InvalidJsonFormatException.h"
 #include "Core/Modules/JsonSerializer/Json.h"
 #include "Core/Modules/JsonSerializer/JsonProperty.h"
+#include "Core/Modules/JsonSerializer/JsonTextBuffer.h"
 #include "Core/Modules/JsonSerializer/JsonUtility.h"
 #include "Core/Modules/Logger/Log.h"
 #include "Platform/Runtime/Exception.h"
@@ -49,8 +54,28 @@ constexpr std::array<bool, 256> MakeQuotedStops() {
 constexpr std::array<bool, 256> kQuotedStop = MakeQuotedStops();
 
 // The offset of the first quote or backslash at or after `from`, or `size`. Quoted text is
-// most of a configuration document, so it is scanned eight bytes at a time.
+// most of a configuration document, so it is scanned sixteen (or eight) bytes at a time.
 std::size_t FindQuotedStop(const char* data, std::size_t from, std::size_t size) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  auto marks = [&](const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash))));
+  };
+  while (from + 16 <= size) {
+    const unsigned mask = marks(data + from);
+    if (mask) return from + static_cast<std::size_t>(std::countr_zero(mask));
+    from += 16;
+  }
+  // The rest: the last sixteen bytes of the text, without the marks of those passed.
+  if (from < size && size >= 16) {
+    const std::size_t window = size - 16;
+    const unsigned mask = marks(data + window) >> (from - window);
+    return mask ? from + static_cast<std::size_t>(std::countr_zero(mask)) : size;
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     constexpr std::uint64_t kHighs = 0x8080808080808080ull;
@@ -209,6 +234,9 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
   std::size_t index = 0;
   char indexText[24] = {'0'};
   std::string_view key = isArray ? std::string_view(indexText, 1) : std::string_view();
+  // The key is the array's running index (not a quoted key, which an array may hold
+  // after an element that ended without a comma).
+  bool keyIsIndex = isArray;
   std::string keyStore;  // a key that contained an escape
   bool keyOpen = false;
   bool valueQuoted = false;
@@ -268,9 +296,13 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
 
     // The end of a value.
     if (count >= 2 && expectingValue && (c == ',' || c == '}' || c == ']')) {
-      std::string text;
-      if (buffer.Active()) {
-        text = buffer.Take();
+      // The text is the token's own bytes of the input, or the buffer once it held an escape.
+      std::string unescaped;
+      std::string_view text;
+      const bool escaped = buffer.Active();
+      if (escaped) {
+        unescaped = buffer.Take();
+        text = unescaped;
       } else {
         if (tokenStart == npos) {
           FailAt(i,
@@ -279,7 +311,7 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
                  json_.substr(i, 1));
         }
         const std::size_t stop = valueEnd == npos ? i : valueEnd;
-        text.assign(data_ + tokenStart, stop - tokenStart);
+        text = json_.substr(tokenStart, stop - tokenStart);
       }
       JsonObjectType type = JsonObjectType::String;
       if (!valueQuoted && !ClassifyBare(text, type)) {
@@ -288,7 +320,15 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
             text);
         type = JsonObjectType::String;
       }
-      tree->AddProperty(key, std::make_shared<JsonProperty>(std::move(text), type));
+      // The leaf's text is made in place, not moved through temporaries.
+      auto property = escaped ? std::make_shared<JsonProperty>(std::move(unescaped), type)
+                              : std::make_shared<JsonProperty>(std::in_place, text, type);
+      // An array's running indices are each new, so they need no lookup.
+      if (keyIsIndex) {
+        tree->AddNewElement(std::string(key), std::move(property));
+      } else {
+        tree->AddReadProperty(key, std::move(property));
+      }
       valueQuoted = false;
       expectingValue = false;
       buffer.Reset();
@@ -320,6 +360,10 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
           } else {
             key = json_.substr(tokenStart, i - tokenStart);
           }
+          keyIsIndex = false;
+          // A wide object looks the key up in a large index: that memory arrives while the
+          // value is read.
+          tree->Properties().Prefetch(key);
           buffer.Reset();
           tokenStart = npos;
           inQuotes = false;
@@ -336,6 +380,7 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
           ++index;
           const auto result = std::to_chars(indexText, indexText + sizeof indexText, index);
           key = std::string_view(indexText, static_cast<std::size_t>(result.ptr - indexText));
+          keyIsIndex = true;
           expectingValue = true;
         }
         ++i;
@@ -361,7 +406,11 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
           closed = childClosed;
           return child;
         }
-        tree->AddPropertyTree(key, std::move(child));
+        if (keyIsIndex) {
+          tree->AddNewElementTree(std::string(key), std::move(child));
+        } else {
+          tree->AddReadPropertyTree(key, std::move(child));
+        }
         key = {};
         expectingValue = false;
         // The text ended inside the child: nothing is left to read at this level.
@@ -475,54 +524,116 @@ std::string Reader::Excerpt(std::size_t bytePos, std::size_t& position) const {
   return std::string(json_.substr(from, p - from));
 }
 
-void WriteValue(std::string& out, const StringProperty* property) {
+// The leaf's text. Nearly every leaf is exactly a JsonProperty, which keeps the stored
+// text as its value: the exact type test spares a dynamic_cast and a virtual call.
+void WriteValue(JsonTextBuffer& out, const StringProperty* property) {
   if (!property) {
-    out.append("null", 4);
+    out.Reserve(4);
+    out.Put("null", 4);
     return;
   }
-  // Nearly every leaf is exactly a JsonProperty; the exact type test spares a dynamic_cast.
-  const JsonProperty* json = typeid(*property) == typeid(JsonProperty) ? static_cast<const JsonProperty*>(property)
-                                                                       : dynamic_cast<const JsonProperty*>(property);
-  const std::string& value = property->Value();
+  const bool exact = typeid(*property) == typeid(JsonProperty);
+  const JsonProperty* json =
+      exact ? static_cast<const JsonProperty*>(property) : dynamic_cast<const JsonProperty*>(property);
+  const std::string& value = exact ? json->StringProperty::Value() : property->Value();
   if (json && !json->EnquoteValue()) {
     if (IsRawLiteral(value)) {
-      out += value;
+      out.Reserve(value.size());
+      out.Put(value);
       return;
     }
     Log::ErrorFormat("The value {0} of an unquoted JSON property is no JSON literal; it is written as a string.",
                      value);
   }
-  Json::AppendQuoted(out, value);
+  out.PutQuoted(value);
 }
 
-void WriteTree(std::string& out, const PropertyTree& tree) {
-  const bool array = tree.HasSequentialLayout();
-  out += array ? '[' : '{';
-  bool first = true;
-  for (const auto& [key, property] : tree.Properties()) {
-    if (!first) out += ',';
-    first = false;
-    if (!array) {
-      Json::AppendQuoted(out, key);
-      out += ':';
+// The writer is bound by memory latency: keys, leaves and their texts lie apart on the heap.
+// It asks for the memory of the entries a few steps ahead: first the key's text and the
+// leaf object, then, once the leaf is near, the leaf's text.
+template <class Entries>
+void PrefetchKeysAndLeaves(const Entries& entries, std::size_t from, std::size_t to) {
+  for (std::size_t k = from; k < to; ++k) {
+    const auto& entry = *(entries.begin() + static_cast<std::ptrdiff_t>(k));
+    __builtin_prefetch(entry.first.data());
+    if (const char* leaf = reinterpret_cast<const char*>(entry.second.get())) {
+      __builtin_prefetch(leaf);
+      __builtin_prefetch(leaf + 64);
     }
-    WriteValue(out, property.get());
   }
-  for (const auto& [key, child] : tree.PropertyTrees()) {
-    if (!first) out += ',';
-    first = false;
-    if (!array) {
-      Json::AppendQuoted(out, key);
-      out += ':';
+}
+void PrefetchLeafText(const StringProperty* property) {
+  if (property && typeid(*property) == typeid(JsonProperty))
+    __builtin_prefetch(static_cast<const JsonProperty*>(property)->StringProperty::Value().data());
+}
+
+// What the writer of a node reads first: its two entry arrays.
+void PrefetchEntries(const PropertyTree* tree) {
+  if (!tree) return;
+  if (!tree->Properties().empty()) __builtin_prefetch(&*tree->Properties().begin());
+  if (!tree->PropertyTrees().empty()) __builtin_prefetch(&*tree->PropertyTrees().begin());
+}
+
+void WriteTree(JsonTextBuffer& out, const PropertyTree& tree) {
+  const bool array = tree.HasSequentialLayout();
+  out.Reserve(2);
+  out.Put(array ? '[' : '{');
+  bool first = true;
+  // The comma before every entry but the first, and an object's key.
+  auto startEntry = [&](const std::string& key) {
+    if (array) {
+      if (!first) {
+        out.Reserve(1);
+        out.Put(',');
+      }
+    } else {
+      out.Reserve(key.size() + 4);
+      if (!first) out.Put(',');
+      out.PutQuoted(key);
+      out.Reserve(1);
+      out.Put(':');
     }
-    if (child) {
+    first = false;
+  };
+
+  const auto& properties = tree.Properties();
+  const auto& trees = tree.PropertyTrees();
+  const std::size_t count = properties.size();
+  const std::size_t treeCount = trees.size();
+  constexpr std::size_t kLeafAhead = 8, kTextAhead = 3, kTreeAhead = 2;
+  PrefetchKeysAndLeaves(properties, 0, std::min(count, kLeafAhead));
+  for (std::size_t j = 0; j < std::min(treeCount, kTreeAhead); ++j)
+    __builtin_prefetch((trees.begin() + static_cast<std::ptrdiff_t>(j))->second.get());
+
+  std::size_t k = 0;
+  for (auto at = properties.begin(), end = properties.end(); at != end; ++at, ++k) {
+    if (k + kLeafAhead < count) PrefetchKeysAndLeaves(properties, k + kLeafAhead, k + kLeafAhead + 1);
+    if (k + kTextAhead < count) PrefetchLeafText((at + kTextAhead)->second.get());
+    startEntry(at->first);
+    WriteValue(out, at->second.get());
+  }
+
+  std::size_t j = 0;
+  for (auto at = trees.begin(), end = trees.end(); at != end; ++at, ++j) {
+    // The next child's entry arrays, and the node after it.
+    if (j + 1 < treeCount) PrefetchEntries((at + 1)->second.get());
+    if (j + kTreeAhead < treeCount) __builtin_prefetch((at + kTreeAhead)->second.get());
+    startEntry(at->first);
+    if (const PropertyTree* child = at->second.get()) {
       WriteTree(out, *child);
     } else {
-      out.append("null", 4);
+      out.Reserve(4);
+      out.Put("null", 4);
     }
   }
-  out += array ? ']' : '}';
+  out.Reserve(1);
+  out.Put(array ? ']' : '}');
 }
+
+// A whole document's writer grows its output this much at a time at least; a tree written
+// into a longer text (the object serializer) starts smaller.
+constexpr std::size_t kDocumentSlack = 16 * 1024;
+constexpr std::size_t kEmbeddedSlack = 256;
 
 }  // namespace
 
@@ -535,8 +646,10 @@ PropertyTreePtr JsonParser::ParseJsonToPropertyTree(std::string_view json, std::
 
 std::string JsonParser::GetJsonFromPropertyTree(const PropertyTree& tree) {
   std::string out;
-  out.reserve(256);
-  WriteTree(out, tree);
+  {
+    JsonTextBuffer buffer(out, kDocumentSlack);
+    WriteTree(buffer, tree);
+  }
   return out;
 }
 
@@ -545,7 +658,10 @@ std::string JsonParser::GetJsonFromPropertyTree(const PropertyTreePtr& tree) {
   return GetJsonFromPropertyTree(*tree);
 }
 
-void JsonParser::AppendJson(std::string& out, const PropertyTree& tree) { WriteTree(out, tree); }
+void JsonParser::AppendJson(std::string& out, const PropertyTree& tree) {
+  JsonTextBuffer buffer(out, kEmbeddedSlack);
+  WriteTree(buffer, tree);
+}
 
 std::optional<std::string> JsonParser::GetJsonFromContainer(const std::shared_ptr<const System::Object>& tree) {
   const auto* propertyTree = dynamic_cast<const PropertyTree*>(tree.get());

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "Core/Modules/Foundation/Data/SmartProperty.h"
 #include "Core/Modules/JsonSerializer/JsonObjectType.h"
@@ -19,6 +21,11 @@ class JsonProperty : public SmartProperty<std::string> {
   // Quoted by the writer exactly when the type is String.
   JsonProperty(std::string value, JsonObjectType objectType)
       : SmartProperty<std::string>(std::move(value)),
+        objectType_(objectType),
+        enquoteValue_(objectType == JsonObjectType::String) {}
+  // The same, with the text made in place from a view (the reader's form).
+  JsonProperty(std::in_place_t, std::string_view value, JsonObjectType objectType)
+      : SmartProperty<std::string>(std::in_place, value),
         objectType_(objectType),
         enquoteValue_(objectType == JsonObjectType::String) {}
   ~JsonProperty() override;

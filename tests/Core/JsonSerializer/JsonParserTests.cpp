@@ -365,7 +365,17 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateCase{"TreeOverProperty", R"({"a":1,"a":{"x":1}})",
                       "A property tree with the same key 'a' already exists in the property tree.", "{a=N:1}"},
         DuplicateCase{"TreeTwice", R"({"a":[1],"a":[2]})",
-                      "A property tree with the same key 'a' already exists in the property tree.", "{a=[0=N:1]}"}),
+                      "A property tree with the same key 'a' already exists in the property tree.", "{a=[0=N:1]}"},
+        // An array may hold a quoted key after an element that ended without a comma; such
+        // a key is checked like any other, also against the indices.
+        DuplicateCase{"QuotedKeyInArrayOverAnIndex", R"([{}"0":1])",
+                      "A property with the same key '0' already exists in the property tree. Consider using "
+                      "AddOrUpdateProperty method if you want different behaviour.",
+                      "[0={}]"},
+        DuplicateCase{"QuotedKeyInArrayTwice", R"([{}"k":1,{}"k":2])",
+                      "A property with the same key 'k' already exists in the property tree. Consider using "
+                      "AddOrUpdateProperty method if you want different behaviour.",
+                      "[k=N:1,0={},1={}]"}),
     Velmarin::Testing::CaseName());
 
 TEST_F(JsonParserTest, LegacyContainerParsingIsNotSupported) {

@@ -89,7 +89,29 @@ TEST_P(OrderedMapSizes, CopiesAndMovesAreIndependentAndFindable) {
   EXPECT_EQ(moved.Find("k0"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, OrderedMapSizes, ::testing::Values(2, 8, 9, 40, 1000));
+// Appending keys known to be new mixes with lookups and checked additions: whether the
+// index exists yet or not, every key stays findable, duplicates stay refused, order holds.
+TEST_P(OrderedMapSizes, AppendedKeysMixWithLookupsAndAdditions) {
+  const int n = GetParam();
+  OrderedMap<int> map;
+  for (int i = 0; i < n; ++i) map.AddNew("k" + std::to_string(i), i);
+  EXPECT_EQ(*map.Find("k" + std::to_string(n - 1)), n - 1);  // builds the index of a large map
+  for (int i = n; i < 2 * n; ++i) map.AddNew("k" + std::to_string(i), i);
+  for (int i = 0; i < 2 * n; ++i) {
+    const int* value = map.Find("k" + std::to_string(i));
+    ASSERT_NE(value, nullptr) << i;
+    EXPECT_EQ(*value, i);
+  }
+  EXPECT_FALSE(map.Add("k0", -1));
+  EXPECT_FALSE(map.Add("k" + std::to_string(2 * n - 1), -1));
+  EXPECT_TRUE(map.Add("last", -2));
+  std::vector<std::string> expected;
+  for (int i = 0; i < 2 * n; ++i) expected.push_back("k" + std::to_string(i));
+  expected.push_back("last");
+  EXPECT_EQ(KeysOf(map), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OrderedMapSizes, ::testing::Values(2, 8, 9, 40, 1000, 70000));
 
 TEST(OrderedMapTest, KeysCompareExactly) {
   OrderedMap<int> map;

@@ -118,28 +118,52 @@ StringPropertyPtr PropertyTree::GetProperty(std::string_view key, const std::str
 }
 
 StringPropertyPtr PropertyTree::AddProperty(std::string_view key, const std::string& value) {
-  if (ContainsPropertyTreeKey(key) || properties_.Contains(key)) {
+  if (ContainsPropertyTreeKey(key)) {
     RefusePropertyKey(key);
     return nullptr;
   }
   auto property = std::make_shared<StringProperty>(value);
-  properties_.Add(std::string(key), property);
+  // One probe both refuses a taken key and places the new one.
+  if (!properties_.Add(key, property)) {
+    RefusePropertyKey(key);
+    return nullptr;
+  }
   if (!disableEvents_) OnObjectChanged();
   return property;
 }
 
 bool PropertyTree::AddProperty(std::string_view key, StringPropertyPtr property) {
+  if (!InsertProperty(key, std::move(property))) return false;
+  if (!disableEvents_) OnObjectChanged();
+  return true;
+}
+
+bool PropertyTree::InsertProperty(std::string_view key, StringPropertyPtr property) {
   if (!property) {
     Exceptions::Throw(System::ArgumentNullException("property"));
     return false;
   }
-  if (ContainsPropertyTreeKey(key) || properties_.Contains(key)) {
+  if (ContainsPropertyTreeKey(key) || !properties_.Add(key, std::move(property))) {
     RefusePropertyKey(key);
     return false;
   }
-  properties_.Add(std::string(key), std::move(property));
-  if (!disableEvents_) OnObjectChanged();
   return true;
+}
+
+bool PropertyTree::AddReadProperty(std::string_view key, StringPropertyPtr property) {
+  return InsertProperty(key, std::move(property));
+}
+
+bool PropertyTree::AddReadPropertyTree(std::string_view key, PropertyTreePtr tree) {
+  return InsertPropertyTree(key, std::move(tree));
+}
+
+void PropertyTree::AddNewElement(std::string key, StringPropertyPtr property) {
+  properties_.AddNew(std::move(key), std::move(property));
+}
+
+void PropertyTree::AddNewElementTree(std::string key, PropertyTreePtr tree) {
+  propertyTrees_.AddNew(std::move(key), std::move(tree));
 }
 
 StringPropertyPtr PropertyTree::AddOrUpdateProperty(std::string_view key, const std::string& value) {
@@ -159,16 +183,20 @@ bool PropertyTree::RemoveProperty(std::string_view key) {
 }
 
 bool PropertyTree::AddPropertyTree(std::string_view key, PropertyTreePtr tree) {
+  if (!InsertPropertyTree(key, std::move(tree))) return false;
+  if (!disableEvents_) OnObjectChanged();
+  return true;
+}
+
+bool PropertyTree::InsertPropertyTree(std::string_view key, PropertyTreePtr tree) {
   if (!tree) {
     Exceptions::Throw(System::ArgumentNullException("tree"));
     return false;
   }
-  if (ContainsPropertyKey(key) || propertyTrees_.Contains(key)) {
+  if (ContainsPropertyKey(key) || !propertyTrees_.Add(key, std::move(tree))) {
     RefuseTreeKey(key);
     return false;
   }
-  propertyTrees_.Add(std::string(key), std::move(tree));
-  if (!disableEvents_) OnObjectChanged();
   return true;
 }
 

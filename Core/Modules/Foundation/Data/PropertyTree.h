@@ -65,6 +65,15 @@ class PropertyTree : public virtual System::Object {
   bool AddPropertyTree(std::string_view key, PropertyTreePtr tree);
   bool RemovePropertyTree(std::string_view key);
 
+  // For a reader building a node that nobody observes yet, so no ObjectChanged is raised.
+  // AddReadProperty and AddReadPropertyTree refuse a taken key as AddProperty and
+  // AddPropertyTree do. AddNewElement and AddNewElementTree append under a key that is new
+  // to both maps by construction (the next index of a list being read), with no lookup.
+  bool AddReadProperty(std::string_view key, StringPropertyPtr property);
+  bool AddReadPropertyTree(std::string_view key, PropertyTreePtr tree);
+  void AddNewElement(std::string key, StringPropertyPtr property);
+  void AddNewElementTree(std::string key, PropertyTreePtr tree);
+
   // Merges a patch tree into this node, recursively.
   virtual void Update(const PropertyTreePtr& patch);
   // Raises ObjectChanged if anyone listens.
@@ -78,6 +87,10 @@ class PropertyTree : public virtual System::Object {
   [[noreturn]] void GetContainer(std::string_view key) const;
 
  private:
+  // The checks and the addition of AddProperty and AddPropertyTree, without the event.
+  bool InsertProperty(std::string_view key, StringPropertyPtr property);
+  bool InsertPropertyTree(std::string_view key, PropertyTreePtr tree);
+
   PropertyMap properties_;
   TreeMap propertyTrees_;
   bool hasSequentialLayout_ = false;

@@ -72,6 +72,9 @@ class SmartProperty : public IReadonlySmartProperty<T>, public ISmartProperty {
  public:
   SmartProperty() : storedValue_() {}
   explicit SmartProperty(T value) : storedValue_(std::move(value)) {}
+  // The value made in place from the arguments, without a temporary to move.
+  template <class... A>
+  explicit SmartProperty(std::in_place_t, A&&... args) : storedValue_(std::forward<A>(args)...) {}
   ~SmartProperty() override = default;
 
   virtual const T& Value() const { return storedValue_; }

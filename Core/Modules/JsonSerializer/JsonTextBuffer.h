@@ -1,0 +1,73 @@
+#pragma once
+// The output of the JSON writers: text written in place at the end of one string.
+//
+// The string is grown ahead of the writing (by `slack` bytes beyond what a step needs), so
+// each value checks room once and then writes through a pointer; Finish() cuts the string
+// to what was written. String literals are escaped straight into the buffer, copying runs
+// of plain text whole.
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace Velmarin::Serialization::Json {
+
+class JsonTextBuffer {
+ public:
+  // Writes after the current end of `out`, growing it by at least `slack` bytes at a time
+  // (by a quarter of what it wrote so far, when that is more).
+  JsonTextBuffer(std::string& out, std::size_t slack) : out_(out), slack_(slack) {
+    used_ = out.size();
+    start_ = used_;
+    p_ = out.data() + used_;
+    end_ = p_;
+  }
+  JsonTextBuffer(const JsonTextBuffer&) = delete;
+  JsonTextBuffer& operator=(const JsonTextBuffer&) = delete;
+  ~JsonTextBuffer() { Finish(); }
+
+  // Room for n more bytes.
+  void Reserve(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - p_) < n) Grow(n);
+  }
+  // Writes without a check: the caller reserved the room.
+  void Put(char c) { *p_++ = c; }
+  void Put(const char* text, std::size_t n) {
+    if (n == 0) return;  // an empty view may carry no pointer at all
+    std::memcpy(p_, text, n);
+    p_ += n;
+  }
+  void Put(std::string_view text) { Put(text.data(), text.size()); }
+
+  // Writes the text escaped as a JSON string literal (without quotes); checks room itself.
+  void PutEscaped(std::string_view text);
+  // Writes '"', the escaped text and '"'; checks room itself.
+  void PutQuoted(std::string_view text) {
+    Reserve(text.size() + 2);
+    Put('"');
+    PutEscaped(text);
+    Reserve(1);
+    Put('"');
+  }
+
+  // Cuts the string to what was written; the buffer may go on writing afterwards.
+  void Finish() {
+    used_ = static_cast<std::size_t>(p_ - out_.data());
+    out_.resize(used_);
+    p_ = out_.data() + used_;
+    end_ = p_;
+  }
+
+ private:
+  void Grow(std::size_t n);
+
+  std::string& out_;
+  std::size_t slack_;
+  std::size_t used_ = 0;
+  std::size_t start_ = 0;
+  char* p_ = nullptr;
+  char* end_ = nullptr;
+};
+
+}  // namespace Velmarin::Serialization::Json

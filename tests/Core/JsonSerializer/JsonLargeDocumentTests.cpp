@@ -1,0 +1,127 @@
+// Documents past the sizes where the tree switches to its hash index and the writer grows
+// its output several times: keys, refusals, order and escapes must hold there as well.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "Core/Modules/Foundation/Data/PropertyTree.h"
+#include "Core/Modules/Foundation/Diagnostics/Exceptions.h"
+#include "Core/Modules/JsonSerializer/Json.h"
+#include "Core/Modules/JsonSerializer/JsonProperty.h"
+#include "Platform/Runtime/Exception.h"
+#include "tests/Support/LogCapture.h"
+
+namespace {
+using Engine::LogType;
+using Velmarin::Exceptions;
+using Velmarin::PropertyTree;
+using Velmarin::PropertyTreePtr;
+using Velmarin::Serialization::Json::Json;
+using Velmarin::Serialization::Json::JsonObjectType;
+using Velmarin::Serialization::Json::JsonProperty;
+
+class JsonLargeDocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Exceptions::SetThrowExceptions(false); }
+  void TearDown() override { Exceptions::SetThrowExceptions(false); }
+  Velmarin::Testing::LogCapture log;
+};
+
+// An array of numbers, texts and every hundredth element an object: the elements keep
+// their indices, the scalars are written before the objects, and a lookup by index finds
+// each of them (the index of the array is built only then).
+TEST_F(JsonLargeDocumentTest, LongArrayKeepsIndicesAndOrder) {
+  constexpr int kCount = 20000;
+  std::string json = "{\"list\":[";
+  std::string scalars, objects;
+  for (int i = 0; i < kCount; ++i) {
+    if (i) json += ',';
+    std::string element;
+    if (i % 100 == 0) {
+      element = "{\"at\":" + std::to_string(i) + "}";
+      objects += (objects.empty() ? "" : ",") + element;
+    } else {
+      element = i % 2 ? std::to_string(i) : "\"t" + std::to_string(i) + "\"";
+      scalars += (scalars.empty() ? "" : ",") + element;
+    }
+    json += element;
+  }
+  json += "]}";
+
+  const PropertyTreePtr tree = Json::GetPropertyTreeFromJson(json);
+  const PropertyTreePtr list = tree->GetPropertyTree("list");
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(list->HasSequentialLayout());
+  EXPECT_EQ(list->Properties().size() + list->PropertyTrees().size(), static_cast<std::size_t>(kCount));
+  for (int i : {1, 2, 99, 101, 12345, kCount - 1}) {
+    const auto property = list->GetProperty(std::to_string(i));
+    ASSERT_TRUE(property) << i;
+    EXPECT_EQ(property->Value(), i % 2 ? std::to_string(i) : "t" + std::to_string(i));
+  }
+  for (int i : {0, 100, 19900}) {
+    const auto child = list->GetPropertyTree(std::to_string(i));
+    ASSERT_TRUE(child) << i;
+    EXPECT_EQ(child->GetProperty("at")->Value(), std::to_string(i));
+  }
+  EXPECT_FALSE(list->ContainsKey(std::to_string(kCount)));
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(tree), "{\"list\":[" + scalars + "," + objects + "]}");
+  // Keys added after reading go through the usual checks.
+  EXPECT_FALSE(list->AddProperty("5", std::string("again")));
+  EXPECT_TRUE(list->AddProperty(std::to_string(kCount), std::string("next")));
+  EXPECT_EQ(log.Messages(LogType::Error).size(), 1u);
+}
+
+// A duplicate key far into a wide object (where the tree looks keys up by hash) is refused
+// like one in a small object: logged, the first value kept, the other keys all there.
+TEST_F(JsonLargeDocumentTest, WideObjectRefusesLateDuplicates) {
+  constexpr int kCount = 30000;
+  std::string json = "{";
+  for (int i = 0; i < kCount; ++i) json += "\"key" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  json += "\"key17\":\"late\",\"key29999\":{\"x\":1},\"tree\":{},\"tree\":2}";
+
+  const PropertyTreePtr tree = Json::GetPropertyTreeFromJson(json);
+  EXPECT_EQ(tree->Properties().size(), static_cast<std::size_t>(kCount));
+  ASSERT_EQ(tree->PropertyTrees().size(), 1u);
+  EXPECT_EQ(tree->GetProperty("key17")->Value(), "17");
+  EXPECT_EQ(tree->GetProperty("key29999")->Value(), "29999");
+  for (int i = 0; i < kCount; i += 997) EXPECT_EQ(tree->GetProperty("key" + std::to_string(i))->Value(), std::to_string(i));
+  const auto errors = log.Messages(LogType::Error);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_NE(errors[0].find("A property with the same key 'key17' already exists"), std::string::npos);
+  EXPECT_NE(errors[1].find("A property tree with the same key 'key29999' already exists"), std::string::npos);
+  EXPECT_NE(errors[2].find("A property with the same key 'tree' already exists"), std::string::npos);
+
+  Exceptions::SetThrowExceptions(true);
+  EXPECT_THROW(Json::GetPropertyTreeFromJson(json), System::ArgumentException);
+}
+
+// Texts much longer than the writer's growth steps, escapes everywhere in them, in keys and
+// values, and written after text that is already in the output.
+TEST_F(JsonLargeDocumentTest, LongEscapedTextsAreWrittenWhole) {
+  const std::string piece = "ab\"c\\d\n\x01\xC3\xA9/\xE2\x80\xA8z";
+  const std::string escapedPiece = "ab\\\"c\\\\d\\n\\u0001\xC3\xA9/\\u2028z";
+  std::string text, escaped;
+  for (int i = 0; i < 5000; ++i) {
+    text += piece;
+    escaped += escapedPiece;
+  }
+  EXPECT_EQ(Json::Escape(text), escaped);
+  std::string out = "prefix:";
+  Json::AppendQuoted(out, text);
+  EXPECT_EQ(out, "prefix:\"" + escaped + "\"");
+  // An empty view (which may carry no pointer) writes nothing but the quotes.
+  EXPECT_EQ(Json::Escape(std::string_view()), "");
+  Json::AppendQuoted(out, std::string_view());
+  EXPECT_EQ(out.substr(out.size() - 3), "\"\"\"");
+
+  PropertyTree tree;
+  tree.AddProperty(text, std::make_shared<JsonProperty>(text, JsonObjectType::String));
+  tree.AddProperty("n", std::make_shared<JsonProperty>("12", JsonObjectType::Number));
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(tree), "{\"" + escaped + "\":\"" + escaped + "\",\"n\":12}");
+  const PropertyTreePtr back = Json::GetPropertyTreeFromJson(Json::GetJsonFromPropertyTree(tree));
+  EXPECT_EQ(back->GetProperty(text)->Value(), text);
+}
+
+}  // namespace
