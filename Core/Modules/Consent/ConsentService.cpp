@@ -146,6 +146,8 @@ Task<ConsentViewResult> ConsentService::AskForConsentCoreAsync(ConsentType conse
 
   std::vector<Consent> gathered;
   ConsentViewResult::ConsentErrorMap errors;
+  // The kinds of the views that answered without error.
+  ConsentType answeredTypes = ConsentType::None;
   // This request's own list: a restart of the service while it waits leaves it alone.
   const std::vector<ConsentViewInfo> infos = consentViewInfos_;
   for (const ConsentViewInfo& info : infos) {
@@ -167,8 +169,7 @@ Task<ConsentViewResult> ConsentService::AskForConsentCoreAsync(ConsentType conse
     const ConsentViewResult result = co_await WithCancellation(view->Show(), token);
     Log::Info([&] { return DescribeResult(info.consentType, info.consentViewType, result); });
     if (!result.Error()) {
-      // Asked means the user answered: a failed dialog leaves its kinds not asked.
-      SetDidAskForConsent(viewTypes);
+      answeredTypes = answeredTypes | viewTypes;
       if (result.Consents()) gathered.insert(gathered.end(), result.Consents()->begin(), result.Consents()->end());
     } else {
       askForConsentFailed_.Invoke(*result.Error());
@@ -177,6 +178,9 @@ Task<ConsentViewResult> ConsentService::AskForConsentCoreAsync(ConsentType conse
     }
   }
 
+  // A kind counts as asked once the user answered for it, and from the moment its answers
+  // are stored: a failed dialog leaves its kinds not asked.
+  SetDidAskForConsent(answeredTypes);
   ApplyConsentChange(gathered);
   if (errors.empty()) co_return ConsentViewResult(std::move(gathered));
   co_return ConsentViewResult(std::move(gathered), std::string(SomeViewFailedError), std::move(errors));

@@ -14,7 +14,8 @@
 // `AskForConsentFailed` and named in the result's error map; at the end the gathered
 // consents are applied: `ConsentStatusChanged` for each consent, then `ConsentChanged` once
 // per kind. A kind counts as asked (`DidAskForConsent`) once a view supporting it answered
-// without error. A configuration fault between row and view discards the whole request.
+// without error, from the moment the request's consents are applied (so that a kind never
+// reads as asked while its answers are not stored yet). A configuration fault between row and view discards the whole request.
 //
 // `GetConsents(AdvertisingIdentifier)` is always one consent: Unavailable when the app
 // declares no such consent (a row of exactly AdvertisingIdentifier without view), else the

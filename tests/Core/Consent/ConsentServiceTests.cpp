@@ -42,8 +42,7 @@ TEST_F(ConsentTest, AsksAtStartLegalFirstAndAppliesBothAnswersOnTheMainThread) {
   Pump();
   EXPECT_EQ(GoogleAdvertisingId::RequestCount(), 1u);
   EXPECT_TRUE(events.empty()) << "consents are applied once every view answered";
-  EXPECT_TRUE(consent->DidAskForConsent(ConsentType::Legal));
-  EXPECT_FALSE(consent->DidAskForConsent(ConsentType::All));
+  EXPECT_FALSE(consent->DidAskForConsent(ConsentType::Legal)) << "asked only once its answers are stored";
 
   // The reader answers on the Java thread; the request goes on only on the main thread.
   EXPECT_EQ(GoogleAdvertisingId::AnswerHeld(), 1u);
