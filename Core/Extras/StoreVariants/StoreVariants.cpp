@@ -1,7 +1,8 @@
 #include "Core/Extras/StoreVariants/StoreVariants.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "Core/Modules/Foundation/Utility/TextUtility.h"
 
 #include "Core/Modules/Logger/Log.h"
 
@@ -9,10 +10,8 @@ namespace Velmarin::StoreVariants {
 
 namespace {
 std::string Lower(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return result;
+  return Utility::TextUtility::ToCase(text, Utility::TextCaseFormat::LowerCase,
+                                      System::Globalization::CultureInfo::InvariantCulture());
 }
 }  // namespace
 

@@ -1,7 +1,8 @@
 #include "Core/Modules/ApplicationMetadata/ApplicationMetadataService.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "Core/Modules/Foundation/Utility/TextUtility.h"
 
 #include "Core/Modules/ApplicationMetadata/SystemLocaleProvider.h"
 #include "Core/Modules/ServicesFacade/Config/Config.h"
@@ -13,10 +14,8 @@ namespace Velmarin::Metadata {
 namespace {
 
 std::string Lower(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return result;
+  return Utility::TextUtility::ToCase(text, Utility::TextCaseFormat::LowerCase,
+                                      System::Globalization::CultureInfo::InvariantCulture());
 }
 
 }  // namespace
