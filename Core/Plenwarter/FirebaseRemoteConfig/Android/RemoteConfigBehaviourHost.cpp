@@ -52,8 +52,8 @@ void RunCallback(const Pending& item) {
   }
 }
 
-// Main thread: the frame host runs; pending callbacks go to the dispatcher (in order) and the
-// fallback host goes.
+// Main thread: the frame host runs; the callbacks still pending run now, in order (before any
+// later one), and the fallback host goes.
 void HandOver() {
   std::vector<Pending> pending;
   {
@@ -61,9 +61,7 @@ void HandOver() {
     State().frameHostRunning = true;
     pending.swap(State().pending);
   }
-  for (Pending& item : pending) {
-    ThreadUtility::ExecuteOnMainThread([item = std::move(item)] { RunCallback(item); });
-  }
+  for (const Pending& item : pending) RunCallback(item);
   if (State().host) ::Engine::Object::Destroy(State().host->GetGameObject());
   State().host = {};
 }

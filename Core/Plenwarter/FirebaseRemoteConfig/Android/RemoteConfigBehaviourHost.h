@@ -13,8 +13,8 @@
 //   the engine console before each.
 // The fallback host is made on the main thread (by `Prepare()`, which the back end calls when
 // it starts, or by the first post from the main thread). When the frame host is found running,
-// the callbacks still pending are handed to the dispatcher, in order, before the host object
-// is destroyed, so none is lost. Appending and taking the list exclude each other.
+// the callbacks still pending run first, in order, and then the host object is destroyed,
+// so none is lost. Appending and taking the list exclude each other.
 
 #include <functional>
 #include <string>
