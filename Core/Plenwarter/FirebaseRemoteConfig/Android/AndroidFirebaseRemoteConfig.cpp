@@ -11,6 +11,8 @@
 
 namespace Velmarin::Firebase {
 
+AndroidFirebaseRemoteConfig::AndroidFirebaseRemoteConfig() { RemoteConfigBehaviourHostHandler::Prepare(); }
+
 void AndroidFirebaseRemoteConfig::OnInitialize(const std::shared_ptr<AndroidNativeProxy>& proxy) {
   RemoteConfigBehaviourHostHandler::Prepare();
   Android::AndroidJavaClass javaClass(FirebaseRemoteConfigJavaClass);

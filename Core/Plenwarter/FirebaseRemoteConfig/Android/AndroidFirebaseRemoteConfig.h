@@ -28,7 +28,9 @@ class AndroidFirebaseRemoteConfig : public NativeFirebaseRemoteConfig<AndroidFet
   static constexpr const char* FirebaseRemoteConfigJavaClass = "com.velmarin.firebase.remoteconfig.FirebaseRemoteConfigWrapper";
   static constexpr std::int64_t MinimumFetchInterval = 3600;
 
-  AndroidFirebaseRemoteConfig() = default;
+  // Made on the main thread (by the back-end lookup): the main-thread posting is prepared now,
+  // so that answers and fetch requests posted from other threads find a host to run them.
+  AndroidFirebaseRemoteConfig();
   ~AndroidFirebaseRemoteConfig() override = default;
 
   void OnValuesUpdated(const AndroidFetchData& fetchData) override;
