@@ -17,6 +17,7 @@
 #include "Game/GameLoadHooks.h"
 #include "Game/GameProjectSettings.h"
 #include "Platform/Android/Java/AdQualityClasses.h"
+#include "Platform/Android/Java/FirebaseClasses.h"
 #include "Platform/Android/Java/VibratorClasses.h"
 #include "Platform/Android/JavaClassRegistry.h"
 #include "Platform/Engine/EngineTimers.h"
@@ -24,6 +25,9 @@
 #include "Core/Modules/Advertisements/AdvertisementsTypes.h"
 #include "Core/Modules/LevelplayAdvertisementsProvider/LevelPlayTypes.h"
 #include "Core/Plenwarter/QvsdkSelector/QvsdkSelectorTypes.h"
+#include "Core/Plenwarter/FirebaseCrashlytics/FirebaseCrashlyticsTypes.h"
+#include "Core/Plenwarter/FirebaseRemoteConfig/FirebaseRemoteConfigTypes.h"
+#include "Core/Plenwarter/FirebaseSdk/FirebaseSdkTypes.h"
 #include "Core/Modules/Assets/AssetsTypes.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
 #include "Core/Modules/CoreServices/CoreServicesTypes.h"
@@ -66,6 +70,10 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {Advertisements::Selectors::QvsdkModuleName, &Advertisements::Selectors::RegisterQvsdkSelectorTypes},
       // The mediation network (LevelPlay): its configuration and its providers.
       {Advertisements::LevelPlay::ModuleName, &Advertisements::LevelPlay::RegisterTypes},
+      // Analytics, remote configuration and crash reporting (after the consent service).
+      {Firebase::ModuleName, &Firebase::RegisterTypes},
+      {Firebase::RemoteConfigModuleName, &Firebase::RegisterRemoteConfigTypes},
+      {Firebase::CrashlyticsModuleName, &Firebase::RegisterCrashlyticsTypes},
       // The game's module (its components and the configuration digest).
       {GameModule::ModuleName, &RegisterGameModuleTypes},
   };
@@ -76,13 +84,16 @@ inline void LoadProgramTypes() { System::TypeRegistry::LoadProgram(ProgramModule
 
 // What the program installs before the engine boots, once its clock is chosen: the engine's
 // task timers, the load-time hooks of the SDK core and of the game, the simulated Java
-// classes the program calls, and the project's tags and layer names (content needs them).
+// classes the program calls, the back ends of the core's remote-config handler, and the
+// project's tags and layer names (content needs them).
 inline void InstallProgram() {
   ::Engine::EngineTimers::Install();
   CoreLoadHooks::Register();
   ::GameLoadHooks::Register();
   ::Android::Java::RegisterVibratorClasses(::Android::JavaClassRegistry::Instance());
   ::Android::Java::RegisterAdQualityClasses(::Android::JavaClassRegistry::Instance());
+  ::Android::Java::RegisterFirebaseClasses(::Android::JavaClassRegistry::Instance());
+  Firebase::InstallRemoteConfigHandlerBackends();
   ::GameProjectSettings::Apply();
 }
 
