@@ -18,6 +18,7 @@
 #include "Game/GameProjectSettings.h"
 #include "Platform/Android/Java/AdQualityClasses.h"
 #include "Platform/Android/Java/FirebaseClasses.h"
+#include "Platform/Android/Java/PlatformServicesClasses.h"
 #include "Platform/Android/Java/VibratorClasses.h"
 #include "Platform/Android/JavaClassRegistry.h"
 #include "Platform/Engine/EngineTimers.h"
@@ -28,7 +29,10 @@
 #include "Core/Plenwarter/FirebaseCrashlytics/FirebaseCrashlyticsTypes.h"
 #include "Core/Plenwarter/FirebaseRemoteConfig/FirebaseRemoteConfigTypes.h"
 #include "Core/Plenwarter/FirebaseSdk/FirebaseSdkTypes.h"
+#include "Core/Extras/AdvertisingId/AdvertisingIdTypes.h"
+#include "Core/Extras/Usercentrics/UsercentricsTypes.h"
 #include "Core/Modules/Assets/AssetsTypes.h"
+#include "Core/Modules/Consent/ConsentTypes.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
 #include "Core/Modules/CoreServices/CoreServicesTypes.h"
 #include "Core/Modules/LoggerConfigurator/LoggerConfiguratorTypes.h"
@@ -66,14 +70,18 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {Engine::ModuleName, &Engine::RegisterTypes},
       {Assets::ModuleName, &Assets::RegisterTypes},
       {NativeUtilities::ModuleName, &NativeUtilities::RegisterTypes},
+      // Consent and its views (the consent platform's, the advertising identifier's).
+      {Privacy::ModuleName, &Privacy::RegisterTypes},
+      {Privacy::Usercentrics::ModuleName, &Privacy::Usercentrics::RegisterTypes},
+      {AdvertisingId::ModuleName, &AdvertisingId::RegisterTypes},
+      // Analytics, remote configuration and crash reporting (analytics requires consent; the other two require analytics).
+      {Firebase::ModuleName, &Firebase::RegisterTypes},
+      {Firebase::RemoteConfigModuleName, &Firebase::RegisterRemoteConfigTypes},
+      {Firebase::CrashlyticsModuleName, &Firebase::RegisterCrashlyticsTypes},
       {Advertisements::ModuleName, &Advertisements::RegisterTypes},
       {Advertisements::Selectors::QvsdkModuleName, &Advertisements::Selectors::RegisterQvsdkSelectorTypes},
       // The mediation network (LevelPlay): its configuration and its providers.
       {Advertisements::LevelPlay::ModuleName, &Advertisements::LevelPlay::RegisterTypes},
-      // Analytics, remote configuration and crash reporting (after the consent service).
-      {Firebase::ModuleName, &Firebase::RegisterTypes},
-      {Firebase::RemoteConfigModuleName, &Firebase::RegisterRemoteConfigTypes},
-      {Firebase::CrashlyticsModuleName, &Firebase::RegisterCrashlyticsTypes},
       // The game's module (its components and the configuration digest).
       {GameModule::ModuleName, &RegisterGameModuleTypes},
   };
@@ -94,6 +102,7 @@ inline void InstallProgram() {
   ::Android::Java::RegisterAdQualityClasses(::Android::JavaClassRegistry::Instance());
   ::Android::Java::RegisterFirebaseClasses(::Android::JavaClassRegistry::Instance());
   Firebase::InstallRemoteConfigHandlerBackends();
+  ::Android::Java::RegisterPlatformServicesClasses(::Android::JavaClassRegistry::Instance());
   ::GameProjectSettings::Apply();
 }
 

@@ -30,6 +30,7 @@
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
 #include "Core/Plenwarter/QvsdkSelector/QvsdkSelectorConfigNode.h"
 #include "Platform/Android/Java/FirebaseClasses.h"
+#include "Platform/Android/Java/CoreUsercentrics.h"
 #include "Platform/Engine/Application.h"
 #include "Platform/Engine/Debug.h"
 #include "Platform/Engine/EngineTimers.h"
@@ -214,6 +215,8 @@ int main(int argc, char** argv) {
     remote.endpoint = options->remoteValuesUrl;
     Android::Java::FirebaseSimulation::SetRemoteSettings(remote);
   }
+  // The simulated user's answer to the consent platform's dialog.
+  Android::Java::CoreUsercentrics::SetUserChoice(options->consentGranted);
   AddBuildScenes();
   std::string outcome = "not started";
   Core::InitializationSucceeded.Add([&outcome] { outcome = System::Format("initialized (at frame {0})", Engine::Time::FrameCount()); });

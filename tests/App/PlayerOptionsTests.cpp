@@ -68,6 +68,17 @@ TEST(PlayerOptionsTest, RemoteValuesComeFromAFileOrAnHttpAddress) {
   EXPECT_EQ(error, "--remote-values and --remote-values-url cannot be used together");
 }
 
+TEST(PlayerOptionsTest, TheSimulatedUserGrantsConsentUnlessToldToDeny) {
+  std::string error;
+  EXPECT_TRUE(Parse({}, error)->consentGranted);
+  EXPECT_TRUE(Parse({"--consent", "granted"}, error)->consentGranted);
+  EXPECT_FALSE(Parse({"--consent", "denied"}, error)->consentGranted);
+  EXPECT_FALSE(Parse({"--consent", "Denied"}, error));
+  EXPECT_EQ(error, "--consent takes granted or denied, not 'Denied'");
+  EXPECT_FALSE(Parse({"--consent"}, error));
+  EXPECT_EQ(error, "missing value for --consent");
+}
+
 TEST(PlayerOptionsTest, BadAutoplayValuesAreRefusedWithTheirText) {
   struct Case {
     std::vector<std::string> arguments;

@@ -25,12 +25,13 @@ class BackendLookup {
  public:
   static std::shared_ptr<I> Get(std::string_view missingText) {
     std::lock_guard lock(mutex_);
-    if (instance_) return instance_;
+    std::shared_ptr<I>& instance = Instance();
+    if (instance) return instance;
     for (const System::Type* type : Utility::ReflectionUtility::GetInheritingTypes<I>()) {
-      instance_ = Utility::ReflectionUtility::CreateInstanceOf<I>(type);
-      if (!instance_) continue;
+      instance = Utility::ReflectionUtility::CreateInstanceOf<I>(type);
+      if (!instance) continue;
       Log::InfoFormat("Created: {0}", type->FullName());
-      return instance_;
+      return instance;
     }
     throw System::Exception(std::string(missingText));
   }
@@ -38,12 +39,18 @@ class BackendLookup {
   // Forgets the cached back end (tests; the next use creates a new one).
   static void Reset() {
     std::lock_guard lock(mutex_);
-    instance_.reset();
+    Instance().reset();
   }
 
  private:
+  // Kept until the process ends, never destroyed at exit: a back end holds Java references
+  // that the Java runtime (another static) may already have let go of by then.
+  static std::shared_ptr<I>& Instance() {
+    static auto* instance = new std::shared_ptr<I>();
+    return *instance;
+  }
+
   static inline std::mutex mutex_;
-  static inline std::shared_ptr<I> instance_;
 };
 
 }  // namespace Velmarin::Firebase
