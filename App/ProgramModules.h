@@ -30,7 +30,11 @@
 #include "Core/Plenwarter/FirebaseRemoteConfig/FirebaseRemoteConfigTypes.h"
 #include "Core/Plenwarter/FirebaseSdk/FirebaseSdkTypes.h"
 #include "Core/Extras/AdvertisingId/AdvertisingIdTypes.h"
+#include "Core/Extras/RateMe/RateMeTypes.h"
+#include "Core/Extras/StoreVariants/StoreVariantsTypes.h"
 #include "Core/Extras/Usercentrics/UsercentricsTypes.h"
+#include "Core/Modules/ApplicationMetadata/ApplicationMetadataTypes.h"
+#include "Core/Modules/ApplicationMetadata/SystemLocaleProvider.h"
 #include "Core/Modules/Assets/AssetsTypes.h"
 #include "Core/Modules/Consent/ConsentTypes.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
@@ -74,7 +78,11 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {Privacy::ModuleName, &Privacy::RegisterTypes},
       {Privacy::Usercentrics::ModuleName, &Privacy::Usercentrics::RegisterTypes},
       {AdvertisingId::ModuleName, &AdvertisingId::RegisterTypes},
-      // Analytics, remote configuration and crash reporting (analytics requires consent; the other two require analytics).
+      // Application metadata, the review prompt and the store vocabulary.
+      {Metadata::ModuleName, &Metadata::RegisterTypes},
+      {RateMe::ModuleName, &RateMe::RegisterTypes},
+      {StoreVariants::ModuleName, &StoreVariants::RegisterTypes},
+      // Analytics (requires consent), remote configuration and crash reporting (require analytics).
       {Firebase::ModuleName, &Firebase::RegisterTypes},
       {Firebase::RemoteConfigModuleName, &Firebase::RegisterRemoteConfigTypes},
       {Firebase::CrashlyticsModuleName, &Firebase::RegisterCrashlyticsTypes},
@@ -91,11 +99,12 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
 inline void LoadProgramTypes() { System::TypeRegistry::LoadProgram(ProgramModules()); }
 
 // What the program installs before the engine boots, once its clock is chosen: the engine's
-// task timers, the load-time hooks of the SDK core and of the game, the simulated Java
+// task timers, the load-time hooks of the SDK (the device locale, the core) and of the game, the simulated Java
 // classes the program calls, the back ends of the core's remote-config handler, and the
 // project's tags and layer names (content needs them).
 inline void InstallProgram() {
   ::Engine::EngineTimers::Install();
+  SystemLocaleProvider::RegisterLoadHook();
   CoreLoadHooks::Register();
   ::GameLoadHooks::Register();
   ::Android::Java::RegisterVibratorClasses(::Android::JavaClassRegistry::Instance());
