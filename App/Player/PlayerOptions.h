@@ -22,6 +22,10 @@
 //   asks again only when the answer given here changes.
 // - `--decline-offers`: the bot leaves the last-bullet rewarded offer alone (by default it
 //   taps the offer's button, as a player accepting it does).
+// - `--remote-values FILE`: the remote-configuration values the simulated remote-config
+//   service serves, a JSON object of key to value (Content/RemoteConfig/demo.json is the
+//   demo); `--remote-values-url URL`: fetch them from an HTTP endpoint instead. Without
+//   either the service holds only an empty core patch.
 
 #include <cstdint>
 #include <filesystem>
@@ -46,6 +50,8 @@ struct PlayerOptions {
   std::int32_t levels = 3;
   std::uint32_t seed = 12345;
   bool declineOffers = false;
+  std::optional<std::filesystem::path> remoteValues;
+  std::optional<std::string> remoteValuesUrl;
   bool consentGranted = true;
 };
 
