@@ -27,6 +27,7 @@
 #include "Platform/Android/JavaThread.h"
 #include "Platform/Engine/Application.h"
 #include "Platform/Engine/GameObject.h"
+#include "Platform/Engine/PlayerPrefs.h"
 #include "tests/Core/Firebase/FirebaseTestSupport.h"
 #include "Core/Modules/Foundation/Services/Initialization/RequiredServicesAttribute.h"
 #include "tests/Support/FrameHostStub.h"
@@ -274,6 +275,12 @@ class PatchPathTest : public FirebaseTest {
                 {"Velmarin.Tests.Firebase.Patch", &RegisterPatchTypes}});
     Firebase::InstallRemoteConfigHandlerBackends();
     DemoAdsReader::seen = 0;
+    // The stored patch is kept only by a settings store that reads and writes its file.
+    ASSERT_TRUE(::Engine::PlayerPrefs::Open(std::filesystem::path(::Engine::Application::PersistentDataPath()) / "prefs"));
+  }
+  void TearDown() override {
+    ::Engine::PlayerPrefs::Close();
+    FirebaseTest::TearDown();
   }
 
   // A start as the app makes it: the configuration read, the handler made, the services
