@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "App/Player/PlayerOptions.h"
+#include "App/Player/TesterGuiTour.h"
 #include "App/ProgramModules.h"
 #include "Game/AdsReport.h"
 #include "Game/Autoplay/AutoplayBot.h"
@@ -197,6 +198,7 @@ int main(int argc, char** argv) {
     Engine::Player::RunFrames(options->frames);
     framesRun = options->frames;
   }
+  if (options->testerGui) Velmarin::Player::RunTesterGuiTour(std::cout);
   if (outcome == "not started" && Core::IsInitializing()) outcome = "still initializing";
 
   // 4. Outcome, quit.
