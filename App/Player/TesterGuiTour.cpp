@@ -1,5 +1,6 @@
 #include "App/Player/TesterGuiTour.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
 #include "Core/Modules/TesterGUI/Configuration/TesterGUIConfigNode.h"
 #include "Core/Modules/TesterGUI/TesterGUIDocumentHandler.h"
+#include "Core/Modules/TesterGUI/TesterGUIService.h"
 #include "Core/Modules/TesterGUIInterface/ITesterGUIService.h"
 #include "Platform/Engine/Input/InputScript.h"
 #include "Platform/Engine/Player.h"
@@ -90,7 +92,15 @@ bool RunTesterGuiTour(std::ostream& out) {
   for (const auto& child : tools->Children()) {
     if (auto section = std::dynamic_pointer_cast<UI::Foldout>(child)) sections.push_back(std::move(section));
   }
-  out << "Pages: " << sections.size() << "\n";
+  out << "Pages shown: " << sections.size() << "\n";
+  // Pages whose section stayed empty (their services are not running) have no section.
+  if (const auto service = Core::GetService<TesterGUI::TesterGUIService>()) {
+    for (const auto& page : service->ToolFoldouts()) {
+      const std::string title = page->Name();
+      const bool shown = std::any_of(sections.begin(), sections.end(), [&](const auto& s) { return s->text == title; });
+      if (!shown) out << "--- Page \"" << title << "\": nothing to show, no section\n";
+    }
+  }
   for (const auto& section : sections) {
     section->SetValue(true);  // a tap on the section's header
     ::Engine::Player::RunFrames(1);
