@@ -100,6 +100,17 @@ TEST_F(DocumentHostTest, TheHostIsOneKeptAliveObject) {
   EXPECT_FALSE(second.GetComponent<TesterGUIDocumentHandler>());
 }
 
+TEST_F(DocumentHostTest, AHostPlacedInASceneWithShowOnStartShowsTheTool) {
+  StartCore();
+  ::Engine::GameObject& placed = ::Engine::GameObject::Create("PlacedHost");
+  placed.AddComponent<UI::UIDocument>();
+  placed.AddComponent<TesterGUIDocumentHandler>().showOnStart = true;
+  ::Engine::Player::RunFrames(1);
+  EXPECT_EQ(&TesterGUIDocumentHandler::Instance(), placed.GetComponent<TesterGUIDocumentHandler>());
+  EXPECT_TRUE(Service()->IsVisible());
+  EXPECT_EQ(SectionTitles(), (std::vector<std::string>{"Alpha", "beta", "Zeta"}));
+}
+
 // The status line's fade over game time.
 struct FadeCase {
   const char* name;
