@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/Modules/Foundation/Services/CoreService.h"
 #include "Core/Modules/TesterGUI/Configuration/PrefsParam.h"
+#include "Core/Modules/TesterGUI/FpsCounter/IFpsCounter.h"
 #include "Core/Modules/TesterGUI/OutputPanel/OutputPanel.h"
 #include "Core/Modules/TesterGUI/TesterGUIDocumentHandler.h"
 #include "Platform/Engine/Input/InputScript.h"
 #include "Platform/Engine/Player.h"
 #include "Platform/Engine/PlayerPrefs.h"
+#include "Platform/Runtime/Format.h"
 #include "tests/Core/TesterGUI/TesterGUIFixture.h"
 
 namespace Velmarin::TesterGUI::Testing {
@@ -227,6 +230,92 @@ TEST_F(TesterGUIServiceTest, TheUserJourneyPageHasNoSectionWithoutAnAttributionS
   StartCore();
   Service()->Show();
   EXPECT_FALSE(Section("User Journey"));
+}
+
+}  // namespace
+}  // namespace Velmarin::TesterGUI::Testing
+
+namespace Velmarin::TesterGUI::Testing {
+namespace {
+
+// A page with the start and stop hooks, and a frame-time counter that records what the
+// service forwards to it.
+struct HookJournal {
+  static inline std::vector<std::string> calls;
+};
+
+class HookedFoldout : public virtual ITesterGUIFoldout, public virtual IStartOnTesterGUIServiceInitialize {
+ public:
+  std::string Name() const override { return "Hooked"; }
+  void FillContent(IElementFactory&) override {}
+  void OnInitialize() override { HookJournal::calls.push_back("page initialize"); }
+  void OnDeinitialize() override { HookJournal::calls.push_back("page deinitialize"); }
+};
+
+class RecordingFpsCounter : public CoreService, public virtual FpsCounter::IFpsCounter {
+ public:
+  void SetVisbile(bool visible) override { HookJournal::calls.push_back(visible ? "fps shown" : "fps hidden"); }
+  void PlaceFPSMarker() override { HookJournal::calls.push_back("fps marker"); }
+  void SetNormalizedRect(::Engine::Rect rect) override {
+    HookJournal::calls.push_back(System::Format("fps rect {0} {1} {2} {3}", rect.x, rect.y, rect.width, rect.height));
+  }
+
+ protected:
+  void Initialize() override {}
+  void Deinitialize() override {}
+};
+
+void RegisterHooks(System::TypeRegistrar& r) {
+  r.Class<HookedFoldout>("Velmarin.Tests.HookedFoldout").Implements<ITesterGUIFoldout, IStartOnTesterGUIServiceInitialize>();
+  r.Class<RecordingFpsCounter>("Velmarin.Tests.RecordingFpsCounter").Base<CoreService>().Implements<FpsCounter::IFpsCounter>();
+}
+
+class TesterGUIHooksTest : public TesterGUITest {
+ protected:
+  std::vector<System::ModuleDefinition> ExtraModules() const override { return {{"Velmarin.Tests.TesterGUIHooks", &RegisterHooks}}; }
+  void SetUp() override {
+    HookJournal::calls.clear();
+    TesterGUITest::SetUp();
+  }
+};
+
+TEST_F(TesterGUIHooksTest, PagesWithHooksHearTheStartAndTheStop) {
+  StartCore();
+  EXPECT_EQ(HookJournal::calls, std::vector<std::string>{"page initialize"});
+  Core::Deinitialize();
+  EXPECT_EQ(HookJournal::calls, (std::vector<std::string>{"page initialize", "page deinitialize"}));
+}
+
+TEST_F(TesterGUIHooksTest, TheFrameTimeOperationsGoToTheCounterWhenOneRuns) {
+  StartCore();
+  Service()->ShowFPSCounter();
+  Service()->PlaceFPSMarker("");
+  Service()->SetFPSPosition({0.1f, 0.2f, 0.5f, 0.25f});
+  Service()->HideFPSCounter();
+  EXPECT_EQ(HookJournal::calls, (std::vector<std::string>{"page initialize", "fps shown", "fps marker",
+                                                           "fps rect 0.1 0.2 0.5 0.25", "fps hidden"}));
+}
+
+TEST_F(TesterGUIServiceTest, WithoutACounterTheFrameTimeOperationsDoNothing) {
+  StartCore();
+  const std::size_t lines = log_->Count();
+  Service()->ShowFPSCounter();
+  Service()->PlaceFPSMarker("marker");
+  Service()->SetFPSPosition({0, 0, 1, 1});
+  Service()->HideFPSCounter();
+  EXPECT_EQ(log_->Count(), lines);
+}
+
+TEST_F(TesterGUIServiceTest, TheHostRelaysTheImmediateModePassAndTheQuit) {
+  StartCore();
+  Service()->Show();
+  int draws = 0, quits = 0;
+  TesterGUIDocumentHandler::Instance().ImmediateDrawEvent.Add([&] { ++draws; });
+  TesterGUIDocumentHandler::Instance().ApplicationQuitEvent.Add([&] { ++quits; });
+  ::Engine::Player::RunFrames(3);
+  EXPECT_EQ(draws, 3) << "one pass per frame";
+  ::Engine::Player::Quit();
+  EXPECT_EQ(quits, 1);
 }
 
 }  // namespace
