@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <locale>
 
 #include "Core/Modules/TesterGUI/Configuration/PrefsParam.h"
@@ -46,12 +45,18 @@ TEST_F(PrefsParamTest, FloatsAreWrittenInTheInvariantGeneralFormat) {
   }
 }
 
+// A culture that writes numbers with a decimal comma.
+struct CommaDecimal : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+};
+
 TEST_F(PrefsParamTest, ADecimalCommaLocaleStillWritesAPoint) {
-  const std::string previous = std::setlocale(LC_ALL, nullptr);
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8")) GTEST_SKIP() << "no comma locale";
+  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
   FloatParam("f", 0.0f).SetValue(0.8f);
-  std::setlocale(LC_ALL, previous.c_str());
+  const float read = FloatParam("f", 0.0f).Value();
+  std::locale::global(previous);
   EXPECT_EQ(PlayerPrefs::GetString("TesterGuiPrefs_f"), "0.8");
+  EXPECT_FLOAT_EQ(read, 0.8f);
 }
 
 TEST_F(PrefsParamTest, StoredTextsAreReadInTheirInvariantForms) {
