@@ -216,6 +216,17 @@ TEST_F(TesterGUIServiceTest, KitButtonsReportOnTheStatusLineBeforeTheirAction) {
   EXPECT_EQ(statusAtAction, "Run Zeta clicked");
 }
 
+TEST_F(TesterGUIServiceTest, KitButtonsReportToTheServiceOfARestartedCore) {
+  StartCore();
+  Service()->Show();
+  ButtonNamed(*Section("Zeta"), "Run Zeta")->Click();
+  Core::Deinitialize();
+  Velmarin::Testing::StartCoreOrFail();  // the stored state reopens the tool
+  ASSERT_TRUE(Service() && Service()->IsVisible());
+  ButtonNamed(*Section("Zeta"), "Run Zeta")->Click();
+  EXPECT_EQ(StatusText(), "Run Zeta clicked") << "the new tool's status line, not the stopped one's";
+}
+
 TEST_F(TesterGUIServiceTest, TheStatusLineDropsMessagesWhileHidden) {
   StartCore();
   Service()->Show();
