@@ -51,7 +51,7 @@ class Device {
     std::filesystem::remove_all(root_);
     Engine::Application::UseRootDirectory(root_);
     Velmarin::Engine::Application::CacheRuntimeValues();
-    Engine::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "Content" / "Resources");
+    Engine::Resources::SetRoot(std::filesystem::path(VELMARIN_SOURCE_DIR) / "Content" / "Resources");
   }
   ~Device() { std::filesystem::remove_all(root_); }
 

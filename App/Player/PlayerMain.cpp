@@ -7,10 +7,23 @@
 //    which the boot scenes chain into "Game".
 // 4. The core's outcome, its services in start order and the active scene; the settings
 //    saved at quit.
-// Exit code 0 when the core started, 1 when it did not, 2 for a bad command line.
+// Before 1, the folders and the content are checked: a persistent-data directory that
+// cannot be created or written, a program folder that cannot hold the application's
+// directories, a content folder that is missing or has no boot scene or no SDK
+// configuration, and a persistent-data directory another running player uses each end
+// the run with one line. A core that fails to start ends the frames at once.
+// Exit codes: 0 the core started, 1 it did not, 2 a bad command line, 3 the folders or
+// the content cannot be used, 4 out of memory (one line, whatever was running).
+
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <new>
 #include <optional>
 #include <filesystem>
 #include <iostream>
@@ -39,6 +52,41 @@
 namespace {
 
 using Velmarin::Player::LogLevel;
+
+constexpr int ExitCoreNotStarted = 1;
+constexpr int ExitBadCommandLine = 2;
+constexpr int ExitCannotRun = 3;
+constexpr int ExitOutOfMemory = 4;
+
+// Installed as the allocation failure handler: one line, written without allocating.
+[[noreturn]] void OutOfMemory() {
+  static constexpr char line[] = "player: out of memory; the run ends\n";
+  [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line, sizeof line - 1);
+  std::_Exit(ExitOutOfMemory);
+}
+
+// Why the directory cannot hold the settings store and the stored patches; empty when it can.
+std::string UnusableDirectory(const std::filesystem::path& directory) {
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  if (ec) return ec.message();
+  if (!std::filesystem::is_directory(directory, ec)) return "it is not a directory";
+  if (::access(directory.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return {};
+}
+
+// One line about the content folder when the program cannot run from it; empty when it can.
+std::string UnusableContent(const std::filesystem::path& content) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(content, ec)) return "the content folder '" + content.string() + "' does not exist";
+  if (!Engine::Resources::LoadText("Scenes/PreLoading")) {
+    return "the content folder '" + content.string() + "' has no boot scene 'Scenes/PreLoading'";
+  }
+  if (!Engine::Resources::LoadText("Core/config") && !Engine::Resources::LoadBytes("Core/compressed_config")) {
+    return "the SDK configuration 'Core/config' cannot be read from the content folder '" + content.string() + "'";
+  }
+  return {};
+}
 
 bool Echoes(LogLevel level, Engine::LogType type) {
   switch (type) {
@@ -109,39 +157,67 @@ void PrintLevel(std::ostream& out, const AutoplayBot::LevelResult& result, float
                         result.levelNumber, result.levelName, outcome, result.shots, result.coins, result.seconds,
                         result.offersShown, result.offersTaken);
   for (const std::string& event : result.analytics) out << "  analytics " << event << "\n";
+  // Each level as it ends, also when the output is a pipe.
+  out.flush();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const std::filesystem::path executable = std::filesystem::absolute(argv[0]);
   std::string error;
   const auto options =
       Velmarin::Player::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), executable.parent_path(), error);
   if (!options) {
     std::cerr << "player: " << error << "\n" << Velmarin::Player::Usage();
-    return 2;
+    return ExitBadCommandLine;
   }
   if (options->help) {
     std::cout << Velmarin::Player::Usage();
     return 0;
   }
 
+  if (options->persistentData && options->persistentData->empty()) {
+    std::cerr << "player: --persistent-data takes a directory, not an empty text\n" << Velmarin::Player::Usage();
+    return ExitBadCommandLine;
+  }
+
   // 1. Where the application lives.
-  Engine::Application::UseRootDirectory(options->root);
+  try {
+    Engine::Application::UseRootDirectory(options->root);
+  } catch (const std::filesystem::filesystem_error& e) {
+    std::cerr << "player: cannot create the application's directories in the program folder '" << options->root.string()
+              << "': " << e.code().message() << "\n";
+    return ExitCannotRun;
+  }
   if (options->persistentData) {
-    std::filesystem::create_directories(*options->persistentData);
-    Engine::Application::SetPersistentDataPath(std::filesystem::absolute(*options->persistentData).string());
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(*options->persistentData, ec);
+    Engine::Application::SetPersistentDataPath((ec ? *options->persistentData : absolute).string());
+  }
+  if (const std::string problem = UnusableDirectory(Engine::Application::PersistentDataPath()); !problem.empty()) {
+    std::cerr << "player: the persistent-data directory '" << Engine::Application::PersistentDataPath()
+              << "' cannot be used: " << problem << "\n";
+    return ExitCannotRun;
   }
   Engine::Application::SetIsBatchMode(true);
   Engine::Application::SetMainThread(std::this_thread::get_id());
   Engine::Resources::SetRoot(options->content);
+  if (const std::string problem = UnusableContent(options->content); !problem.empty()) {
+    std::cerr << "player: " << problem << "\n";
+    return ExitCannotRun;
+  }
   Engine::Debug::LogMessageReceived().Add([level = options->logLevel](const std::string& message, const std::string&,
                                                                        Engine::LogType type) {
     if (Echoes(level, type)) std::cerr << "[" << TypeTag(type) << "] " << message << "\n";
   });
   const std::string persistentData = Engine::Application::PersistentDataPath();
-  if (!Engine::PlayerPrefs::Open(persistentData)) std::cerr << "player: the settings store works in memory only\n";
+  if (!Engine::PlayerPrefs::Open(persistentData)) {
+    if (Engine::PlayerPrefs::HeldByAnotherProcess()) {
+      std::cerr << "player: the persistent-data directory '" << persistentData
+                << "' is used by another running player; give this one its own --persistent-data\n";
+      return ExitCannotRun;
+    }
+    std::cerr << "player: the settings store works in memory only until its file can be used\n";
+  }
 
   // 2. The program.
   Velmarin::LoadProgramTypes();
@@ -176,7 +252,7 @@ int main(int argc, char** argv) {
     bot->Start();
     // Ten minutes of game time per level at most, unless --frames says otherwise.
     const std::int64_t cap = options->framesGiven ? options->frames : static_cast<std::int64_t>(options->levels) * 36000;
-    while (!bot->Finished() && framesRun < cap) {
+    while (!bot->Finished() && framesRun < cap && outcome != "failed") {
       Engine::Player::RunFrames(60);
       framesRun += 60;
     }
@@ -192,11 +268,17 @@ int main(int argc, char** argv) {
     bot->Stop();
     // The bot's last press (next level, or the same one again) takes effect, so the next run
     // starts where this one left off: the level loader saves the index as the level starts.
-    Engine::Player::RunFrames(150);
-    framesRun += 150;
+    if (outcome != "failed") {
+      Engine::Player::RunFrames(150);
+      framesRun += 150;
+    }
   } else {
-    Engine::Player::RunFrames(options->frames);
-    framesRun = options->frames;
+    // In steps of a second, so that a failed start ends the run at once.
+    while (framesRun < options->frames && outcome != "failed") {
+      const std::int32_t step = std::min<std::int32_t>(60, options->frames - framesRun);
+      Engine::Player::RunFrames(step);
+      framesRun += step;
+    }
   }
   if (options->testerGui) Velmarin::Player::RunTesterGuiTour(std::cout);
   if (outcome == "not started" && Core::IsInitializing()) outcome = "still initializing";
@@ -213,5 +295,22 @@ int main(int argc, char** argv) {
   Engine::Player::Quit();
   if (!Engine::PlayerPrefs::Save()) std::cerr << "player: the settings were not saved\n";
   Engine::EngineTimers::Uninstall();
-  return started ? 0 : 1;
+  if (!started) std::cerr << "player: the core did not start (" << outcome << "); see the errors above\n";
+  return started ? 0 : ExitCoreNotStarted;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::set_new_handler(&OutOfMemory);
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  } catch (const std::exception& e) {
+    std::cerr << "player: stopped by an unexpected error: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "player: stopped by an unexpected error\n";
+  }
+  return ExitCoreNotStarted;
 }

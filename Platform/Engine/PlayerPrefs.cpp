@@ -1,8 +1,13 @@
 #include "Platform/Engine/PlayerPrefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -36,10 +41,12 @@ struct Report {
   std::vector<std::pair<LogType, std::string>> lines;
   void Error(std::string text) { lines.emplace_back(LogType::Error, std::move(text)); }
   void Warning(std::string text) { lines.emplace_back(LogType::Warning, std::move(text)); }
+  void Info(std::string text) { lines.emplace_back(LogType::Log, std::move(text)); }
   ~Report() {
     for (auto& [type, text] : lines) {
       if (type == LogType::Error) Debug::LogError(text);
-      else Debug::LogWarning(text);
+      else if (type == LogType::Warning) Debug::LogWarning(text);
+      else Debug::Log(text);
     }
   }
 };
@@ -47,6 +54,7 @@ struct Report {
 struct DbError {
   int code = SQLITE_OK;  // primary result code
   std::string message;
+  bool foreignSchema = false;  // a readable database that is not a settings file
 };
 
 class Statement {
@@ -98,14 +106,16 @@ class Database {
       if (step != SQLITE_ROW) return Failure(step);
       const auto objects = sqlite3_column_int64(schema.Get(), 0);
       hasTable = sqlite3_column_int64(schema.Get(), 1) == 1;
-      if (objects > 0 && !hasTable) return DbError{SQLITE_ERROR, "the file holds another database"};
+      if (objects > 0 && !hasTable) return DbError{SQLITE_ERROR, "the file holds another database", true};
     }
     if (hasTable) {
       if (auto e = Load(out, skipped)) return e;
     }
 
     if (auto e = Exec("PRAGMA journal_mode=WAL")) return e;
-    if (auto e = Exec("PRAGMA synchronous=FULL")) return e;
+    // A commit reaches the log before Save returns, so a killed process keeps it; the log
+    // is synced to the disk at checkpoints only (see docs/engine.md on power loss).
+    if (auto e = Exec("PRAGMA synchronous=NORMAL")) return e;
     if (!hasTable) {
       if (auto e = Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID")) {
         return e;
@@ -131,7 +141,11 @@ class Database {
   // Reads every entry; entries this store cannot read are counted in `skipped`.
   std::optional<DbError> Load(ValueMap& out, std::size_t& skipped) {
     Statement select;
-    if (auto e = Prepare("SELECT key, type, value FROM prefs", select)) return e;
+    if (auto e = Prepare("SELECT key, type, value FROM prefs", select)) {
+      // A "prefs" table without these columns: some other program's database.
+      if (e->code == SQLITE_ERROR) e->foreignSchema = true;
+      return e;
+    }
     for (;;) {
       const int rc = sqlite3_step(select.Get());
       if (rc == SQLITE_DONE) return std::nullopt;
@@ -229,24 +243,13 @@ class Database {
   Statement erase_;
 };
 
-// Failures that say the file itself is bad (not a database, damaged, unreadable, or not
-// a settings file), as opposed to a passing condition (busy, out of memory, disk full).
-bool FileIsBad(const DbError& e, const std::filesystem::path& file) {
-  switch (e.code) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_IOERR:
-    case SQLITE_FORMAT:
-    case SQLITE_ERROR:  // the file holds some other schema
-    case SQLITE_PERM:
-      return true;
-    case SQLITE_CANTOPEN: {
-      std::error_code ec;
-      return std::filesystem::exists(file, ec);
-    }
-    default:
-      return false;
-  }
+// Failures that say the file itself is bad: not a database, damaged, or a database that
+// is not a settings file. Everything else (busy or locked by another process, disk full,
+// I/O errors, no free file descriptors, permission denied, out of memory, read-only) is
+// a passing condition: the file is left exactly as it is.
+bool FileIsBad(const DbError& e) {
+  if (e.foreignSchema) return true;
+  return e.code == SQLITE_NOTADB || e.code == SQLITE_CORRUPT;
 }
 
 // The companions SQLite may keep beside the file.
@@ -293,6 +296,12 @@ struct PrefsState {
   bool clearAll = false;  // DeleteAll since the last Save
   std::unique_ptr<Database> db;
   std::filesystem::path file;
+  // The directory given to Open while its file could not be used for a passing reason:
+  // every Save tries it again. Empty when the store is memory-only by choice or refused.
+  std::filesystem::path retryDirectory;
+  bool failureReported = false;  // quiet until a Save succeeds again
+  bool heldElsewhere = false;    // Open was refused: another process holds the folder
+  int lockFd = -1;               // the folder's lock, held while the store uses it
 };
 
 PrefsState& State() {
@@ -300,16 +309,30 @@ PrefsState& State() {
   return state;
 }
 
+void ReleaseFolderLock(PrefsState& s) {
+  if (s.lockFd >= 0) ::close(s.lockFd);  // closing drops the lock
+  s.lockFd = -1;
+}
+
 void ResetLocked(PrefsState& s) {
   s.db.reset();
+  ReleaseFolderLock(s);
   s.file.clear();
   s.values.clear();
   s.changes.clear();
   s.clearAll = false;
+  s.retryDirectory.clear();
+  s.failureReported = false;
+  s.heldElsewhere = false;
 }
 
+enum class Attach { Opened, Passing, Refused };
+
+constexpr std::string_view KeptInMemory =
+    "; the settings are kept in memory, the file is left as it is and every save tries again";
+
 // Opens `file` into the state; a bad file is moved aside once and a new one started.
-bool OpenLocked(PrefsState& s, const std::filesystem::path& file, Report& report) {
+Attach OpenLocked(PrefsState& s, const std::filesystem::path& file, Report& report) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     auto db = std::make_unique<Database>();
     ValueMap values;
@@ -322,31 +345,95 @@ bool OpenLocked(PrefsState& s, const std::filesystem::path& file, Report& report
       }
       if (db->ReadOnly()) {
         report.Error("PlayerPrefs: the settings file '" + file.string() +
-                     "' is read-only; changes to the settings cannot be saved");
+                     "' is read-only; changes to the settings cannot be saved until it is writable");
       }
       s.db = std::move(db);
       s.file = file;
       s.values = std::move(values);
-      return true;
+      return Attach::Opened;
     }
     db.reset();
-    if (attempt > 0 || !FileIsBad(*e, file)) {
+    if (attempt > 0 || !FileIsBad(*e)) {
       report.Error("PlayerPrefs: could not open the settings file '" + file.string() + "': " + e->message +
-                   "; settings are kept in memory only and will not be saved");
-      return false;
+                   std::string(KeptInMemory));
+      return Attach::Passing;
     }
     std::string moveError;
     const auto moved = MoveAside(file, moveError);
     if (!moved) {
       report.Error("PlayerPrefs: the settings file '" + file.string() + "' is corrupt or unreadable (" + e->message +
-                   ") and could not be moved aside (" + moveError +
-                   "); settings are kept in memory only and will not be saved");
-      return false;
+                   ") and could not be moved aside (" + moveError + ")" + std::string(KeptInMemory));
+      return Attach::Passing;
     }
     report.Error("PlayerPrefs: the settings file '" + file.string() + "' is corrupt or unreadable (" + e->message +
                  "); it was moved to '" + moved->string() + "' and the settings start empty");
   }
-  return false;
+  return Attach::Passing;
+}
+
+// Takes the folder for this process (an advisory lock on the directory, so that a second
+// player on the same folder never mixes its keys into this one's), then opens its file.
+Attach AttachLocked(PrefsState& s, const std::filesystem::path& directory, Report& report) {
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  if (ec) {
+    report.Error("PlayerPrefs: could not use the settings directory '" + directory.string() + "': " + ec.message() +
+                 std::string(KeptInMemory));
+    return Attach::Passing;
+  }
+  if (s.lockFd < 0) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      report.Error("PlayerPrefs: could not use the settings directory '" + directory.string() + "': " +
+                   std::strerror(errno) + std::string(KeptInMemory));
+      return Attach::Passing;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd);
+      if (error == EWOULDBLOCK) {
+        report.Error("PlayerPrefs: the settings directory '" + directory.string() +
+                     "' is in use by another running player; this one keeps its settings in memory only and saves "
+                     "nothing");
+        return Attach::Refused;
+      }
+      report.Error("PlayerPrefs: could not lock the settings directory '" + directory.string() + "': " +
+                   std::strerror(error) + std::string(KeptInMemory));
+      return Attach::Passing;
+    }
+    s.lockFd = fd;
+  }
+  return OpenLocked(s, directory / PlayerPrefs::FileName, report);
+}
+
+// A Save of a store whose file could not be opened: tries the file again and, once it
+// opens, lays the changes made meanwhile over what the file holds.
+bool ReattachLocked(PrefsState& s, Report& report) {
+  Report attempt;
+  ValueMap held = std::move(s.values);
+  const Attach result = AttachLocked(s, s.retryDirectory, attempt);
+  if (result != Attach::Opened) {
+    s.values = std::move(held);
+    if (s.failureReported) attempt.lines.clear();
+    else s.failureReported = true;
+    if (result == Attach::Refused) {
+      s.retryDirectory.clear();
+      s.heldElsewhere = true;
+    }
+    return false;
+  }
+  for (auto& line : attempt.lines) report.lines.push_back(std::move(line));
+  attempt.lines.clear();
+  if (s.clearAll) {
+    s.values = std::move(held);
+  } else {
+    for (const auto& [key, value] : s.changes) {
+      if (value) s.values.insert_or_assign(key, *value);
+      else if (auto it = s.values.find(key); it != s.values.end()) s.values.erase(it);
+    }
+  }
+  s.retryDirectory.clear();
+  return true;
 }
 
 template <typename T>
@@ -366,6 +453,15 @@ void Set(std::string_view key, Value value) {
   s.values.insert_or_assign(std::string(key), std::move(value));
 }
 
+// A Save that worked: after reported failures, one line says the settings are saved again.
+bool SavedLocked(PrefsState& s, Report& report) {
+  if (s.failureReported) {
+    report.Info("PlayerPrefs: the settings are saved again to '" + s.file.string() + "'");
+    s.failureReported = false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool PlayerPrefs::Open(const std::filesystem::path& directory) {
@@ -373,21 +469,34 @@ bool PlayerPrefs::Open(const std::filesystem::path& directory) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   ResetLocked(s);
-  std::error_code ec;
-  std::filesystem::create_directories(directory, ec);
-  if (ec || directory.empty()) {
-    report.Error("PlayerPrefs: could not use the settings directory '" + directory.string() + "': " +
-                 (ec ? ec.message() : std::string("no directory given")) +
-                 "; settings are kept in memory only and will not be saved");
+  if (directory.empty()) {
+    report.Error("PlayerPrefs: no settings directory was given; settings are kept in memory only and will not be saved");
     return false;
   }
-  return OpenLocked(s, directory / FileName, report);
+  switch (AttachLocked(s, directory, report)) {
+    case Attach::Opened:
+      return true;
+    case Attach::Passing:
+      s.retryDirectory = directory;
+      s.failureReported = true;
+      return false;
+    case Attach::Refused:
+      s.heldElsewhere = true;
+      return false;
+  }
+  return false;
 }
 
 void PlayerPrefs::Close() {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   ResetLocked(s);
+}
+
+bool PlayerPrefs::HeldByAnotherProcess() {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.heldElsewhere;
 }
 
 bool PlayerPrefs::IsOpen() {
@@ -443,11 +552,13 @@ bool PlayerPrefs::Save() {
   Report report;
   auto& s = State();
   std::lock_guard lock(s.mutex);
-  if (!s.db) return false;
-  if (!s.clearAll && s.changes.empty()) return true;
+  if (!s.db) {
+    if (s.retryDirectory.empty() || !ReattachLocked(s, report)) return false;
+  }
+  if (!s.clearAll && s.changes.empty()) return SavedLocked(s, report);
 
   auto e = s.db->Commit(s.clearAll, s.changes);
-  if (e && FileIsBad(*e, s.file)) {
+  if (e && FileIsBad(*e)) {
     // The file went bad under us: keep it aside and write everything held to a new one.
     const auto file = s.file;
     s.db.reset();
@@ -455,9 +566,10 @@ bool PlayerPrefs::Save() {
     const auto moved = MoveAside(file, moveError);
     if (!moved) {
       report.Error("PlayerPrefs: could not save the settings to '" + file.string() + "': " + e->message +
-                   "; the file could not be moved aside (" + moveError +
-                   "); settings are kept in memory only and will not be saved");
+                   "; the file could not be moved aside (" + moveError + ")" + std::string(KeptInMemory));
       s.file.clear();
+      s.retryDirectory = file.parent_path();
+      s.failureReported = true;
       return false;
     }
     report.Error("PlayerPrefs: the settings file '" + file.string() + "' is corrupt (" + e->message +
@@ -478,17 +590,24 @@ bool PlayerPrefs::Save() {
   if (e) {
     if (!s.db) {
       report.Error("PlayerPrefs: could not start a new settings file '" + s.file.string() + "': " + e->message +
-                   "; settings are kept in memory only and will not be saved");
+                   std::string(KeptInMemory));
+      s.retryDirectory = s.file.parent_path();
       s.file.clear();
+      s.failureReported = true;
       return false;
     }
-    report.Error("PlayerPrefs: could not save the settings to '" + s.file.string() + "': " + e->message +
-                 "; the changes are kept for the next save");
+    // A passing condition (disk full, I/O error, a lock held elsewhere...): the changes
+    // stay pending; the first failure is reported, the retries are quiet until one works.
+    if (!s.failureReported) {
+      report.Error("PlayerPrefs: could not save the settings to '" + s.file.string() + "': " + e->message +
+                   "; the changes are kept in memory and every save tries again");
+      s.failureReported = true;
+    }
     return false;
   }
   s.changes.clear();
   s.clearAll = false;
-  return true;
+  return SavedLocked(s, report);
 }
 
 }  // namespace Engine

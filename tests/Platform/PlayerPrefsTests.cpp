@@ -238,7 +238,7 @@ TEST_F(PlayerPrefsTest, AnUnusableDirectoryLeavesAWorkingMemoryOnlyStore) {
   Velmarin::Testing::LogCapture log;
   EXPECT_FALSE(PlayerPrefs::Open(temp_.Path() / "plain-file" / "sub"));
   ASSERT_EQ(log.Messages(Engine::LogType::Error).size(), 1u);
-  EXPECT_NE(log.Messages(Engine::LogType::Error)[0].find("in memory only"), std::string::npos);
+  EXPECT_NE(log.Messages(Engine::LogType::Error)[0].find("kept in memory"), std::string::npos);
   EXPECT_FALSE(PlayerPrefs::IsOpen());
   PlayerPrefs::SetInt("b", 2);
   EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);

@@ -47,8 +47,10 @@ void LevelLoader::LoadProgress() {
   if (Upgrader* book = upgrader.Get()) book->LoadPurchasedUpgrades();
 }
 
+void LevelLoader::WriteProgress(std::int32_t levelIndex) { Engine::PlayerPrefs::SetInt(CurrentLevelIndexKey, levelIndex); }
+
 void LevelLoader::SaveProgress() {
-  Engine::PlayerPrefs::SetInt(CurrentLevelIndexKey, GameInstance::currentLevelIndex);
+  WriteProgress(GameInstance::currentLevelIndex);
   if (Upgrader* book = upgrader.Get()) book->SavePurchasedUpgrades();
   Engine::PlayerPrefs::Save();
 }

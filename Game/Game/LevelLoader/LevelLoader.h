@@ -67,6 +67,8 @@ class LevelLoader : public Engine::ScriptBehaviour {
   LevelSettings CalculatedSettings(std::int32_t levelIndex) const;
   void LoadProgress();
   void SaveProgress();
+  // Writes "CurrentLevelIndex" without flushing (the level end flushes it with the coins).
+  static void WriteProgress(std::int32_t levelIndex);
   void DestroyCurrentLevel();
   void ShowLevelTitle(std::int32_t levelIndex, const std::string& levelName);
 

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "Game/Game/ActionManager.h"
+#include "Game/Game/GameInstance.h"
+#include "Game/Game/LevelLoader/LevelLoader.h"
 #include "Game/Game/Money/MoneyInstance.h"
 #include "Game/Managers/GameAnalyticsEvents.h"
 #include "Platform/Engine/PlayerPrefs.h"
@@ -18,7 +20,7 @@ std::int32_t MoneyManager::SaturatingAdd(std::int32_t a, std::int64_t b) {
 void MoneyManager::Awake() {
   subscriptions_.Add(ActionManager::OnChangeMoney, this, &MoneyManager::ChangeMoney);
   subscriptions_.Add(ActionManager::OnChangeLevelMoney, this, &MoneyManager::ChangeLevelMoney);
-  subscriptions_.Add(ActionManager::OnLevelWinned, this, &MoneyManager::SaveMoney);
+  subscriptions_.Add(ActionManager::OnLevelWinned, this, &MoneyManager::SaveMoneyAndProgress);
   subscriptions_.Add(ActionManager::OnLevelFailed, this, &MoneyManager::SaveMoney);
   subscriptions_.Add(ActionManager::OnLevelLoaded, this, &MoneyManager::OnLevelLoaded);
 }
@@ -43,10 +45,22 @@ void MoneyManager::ChangeMoney(std::int32_t amount) {
 }
 
 void MoneyManager::SaveMoney(LevelBehaviour*) {
+  BankLevelMoney();
+  Engine::PlayerPrefs::Save();
+}
+
+void MoneyManager::SaveMoneyAndProgress(LevelBehaviour*) {
+  BankLevelMoney();
+  // The level the player goes on to, in the same transaction as its coins.
+  LevelLoader::WriteProgress(GameInstance::currentLevelIndex < LevelLoader::MaxLevelIndex ? GameInstance::currentLevelIndex + 1
+                                                                                          : LevelLoader::MaxLevelIndex);
+  Engine::PlayerPrefs::Save();
+}
+
+void MoneyManager::BankLevelMoney() {
   ChangeMoney(MoneyInstance::levelMoney);
   MoneyInstance::levelMoney = 0;
   Engine::PlayerPrefs::SetInt(MoneyKey, MoneyInstance::money);
-  Engine::PlayerPrefs::Save();
 }
 
 bool MoneyManager::CanAfford(float cost) const { return cost <= static_cast<float>(MoneyInstance::money); }

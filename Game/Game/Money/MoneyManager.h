@@ -8,7 +8,10 @@
 // - `OnChangeMoney(n)` (the debug menu's -100 / +100) and the banking: the wallet grows by n,
 //   the resource event Source "coins" n "looting" "on_level" is sent, `OnMoneyChanged(wallet)`.
 // - `OnLevelWinned` / `OnLevelFailed`: the pot (also 0) goes into the wallet, the pot is
-//   emptied, and "money" is written and flushed, so banked coins survive a crash.
+//   emptied, and "money" is written and flushed, so banked coins survive a crash. A win
+//   also writes the next level's index ("CurrentLevelIndex") in the same flush: a process
+//   killed between the level end and the next level's start neither pays the level again
+//   nor loses it.
 // - `OnLevelLoaded`: the pot is emptied.
 // - `SpendMoney(cost)`: the wallet loses the cost rounded to the nearest integer (halves to
 //   even); `OnMoneyChanged(wallet)`; "money" is written, not flushed: the buyer flushes it
@@ -32,6 +35,8 @@ class MoneyManager : public Engine::ScriptBehaviour {
   void ChangeMoney(std::int32_t amount);
   void ChangeLevelMoney(std::int32_t amount);
   void SaveMoney(LevelBehaviour* level);
+  // The win's form of SaveMoney: with the progress to the next level.
+  void SaveMoneyAndProgress(LevelBehaviour* level);
   bool CanAfford(float cost) const;
   void SpendMoney(float cost);
   void ResetMoney();
@@ -46,5 +51,8 @@ class MoneyManager : public Engine::ScriptBehaviour {
   void OnDestroy() override;
 
  private:
+  // The pot into the wallet and the wallet written (not flushed).
+  void BankLevelMoney();
+
   EventSubscriptions subscriptions_;
 };

@@ -115,6 +115,8 @@ struct CurlTransfer::State {
 
   std::string body;
   std::size_t bodyStart = 0;
+  std::int64_t bodyReceived = 0;  // every body byte handed to us (decoded when decoding)
+  bool bodyTooLarge = false;
   bool paused = false;
   std::size_t uploaded = 0;
 
@@ -187,6 +189,12 @@ struct CurlTransfer::State {
       s.paused = true;
       return CURL_WRITEFUNC_PAUSE;
     }
+    const std::int64_t limit = s.settings.maximumBodyBytes;
+    if (limit > 0 && s.bodyReceived + static_cast<std::int64_t>(n) > limit) {
+      s.bodyTooLarge = true;
+      return 0;  // libcurl ends the transfer with a write error
+    }
+    s.bodyReceived += static_cast<std::int64_t>(n);
     if (s.bodyStart > 0 && s.bodyStart * 2 >= s.body.size()) {
       s.body.erase(0, s.bodyStart);
       s.bodyStart = 0;
@@ -276,11 +284,23 @@ WebException FromResult(CURLcode code, const char* errorBuffer, CURL* easy) {
       return WebException("Too many automatic redirections were attempted.", inner, WebExceptionStatus::ProtocolError,
                           nullptr);
     case CURLE_OUT_OF_MEMORY:
-      throw std::bad_alloc();
+      // Also libcurl's answer to a header block beyond its limit.
+      return WebException("The response could not be held: it is too large or memory ran out.", inner,
+                          WebExceptionStatus::MessageLengthLimitExceeded, nullptr);
     default:
       return WebException("An unexpected error occurred on a transfer.", inner, WebExceptionStatus::UnknownError,
                           nullptr);
   }
+}
+
+WebException TooLarge(std::int64_t limit) {
+  return WebException("The response is larger than the limit of " + std::to_string(limit) + " bytes.", nullptr,
+                      WebExceptionStatus::MessageLengthLimitExceeded, nullptr);
+}
+
+WebException OutOfMemory() {
+  return WebException("The request could not be prepared: out of memory.", nullptr, WebExceptionStatus::UnknownError,
+                      nullptr);
 }
 
 WebException Canceled() {
@@ -309,7 +329,7 @@ CurlTransfer::CurlTransfer(TransferSettings settings) : state_(std::make_unique<
   s.settings = std::move(settings);
   s.easy = curl_easy_init();
   s.multi = curl_multi_init();
-  if (!s.easy || !s.multi) throw std::bad_alloc();
+  if (!s.easy || !s.multi) throw OutOfMemory();
   CURL* e = s.easy;
   const TransferSettings& t = s.settings;
 
@@ -331,6 +351,17 @@ CurlTransfer::CurlTransfer(TransferSettings settings) : state_(std::make_unique<
   } else {
     Check(curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L));
   }
+  if (t.maximumBodyBytes > 0)
+    Check(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maximumBodyBytes)));
+  if (t.lowSpeedBytesPerSecond > 0) {
+    const auto window = t.readWriteTimeout.count() > 0 ? t.readWriteTimeout : t.responseTimeout;
+    if (window.count() > 0) {
+      // libcurl counts the window in whole seconds.
+      const long seconds = static_cast<long>(std::max<std::int64_t>(1, (window.count() + 999) / 1000));
+      Check(curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(t.lowSpeedBytesPerSecond)));
+      Check(curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, seconds));
+    }
+  }
   Check(curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &State::OnHeader));
   Check(curl_easy_setopt(e, CURLOPT_HEADERDATA, &s));
   Check(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &State::OnBody));
@@ -348,13 +379,13 @@ CurlTransfer::CurlTransfer(TransferSettings settings) : state_(std::make_unique<
     // "Name;" is libcurl's form of a header with an empty value.
     const std::string line = value.empty() ? name + ";" : name + ": " + value;
     curl_slist* next = curl_slist_append(s.headerList, line.c_str());
-    if (!next) throw std::bad_alloc();
+    if (!next) throw OutOfMemory();
     s.headerList = next;
   }
   // Only what the request asked for: no default Accept, Expect or form Content-Type.
   auto suppress = [&](const char* line) {
     curl_slist* next = curl_slist_append(s.headerList, line);
-    if (!next) throw std::bad_alloc();
+    if (!next) throw OutOfMemory();
     s.headerList = next;
   };
   if (!hasAccept) suppress("Accept:");
@@ -433,6 +464,8 @@ void CurlTransfer::Drive(Ready ready, bool bodyPhase, bool bounded) {
     if (ready()) return;
     if (s.aborted.load(std::memory_order_acquire)) Fail(std::make_exception_ptr(Canceled()));
     if (s.done) {
+      if (s.bodyTooLarge || s.result == CURLE_FILESIZE_EXCEEDED)
+        Fail(std::make_exception_ptr(TooLarge(s.settings.maximumBodyBytes)));
       if (s.result != CURLE_OK) Fail(std::make_exception_ptr(FromResult(s.result, s.errorBuffer, s.easy)));
       return;
     }
@@ -443,7 +476,7 @@ void CurlTransfer::Drive(Ready ready, bool bodyPhase, bool bounded) {
     if (deadline && now >= *deadline) Fail(std::make_exception_ptr(TimedOut(bodyPhase, limit)));
 
     if (!s.running) {
-      if (curl_multi_add_handle(s.multi, s.easy) != CURLM_OK) Fail(std::make_exception_ptr(std::bad_alloc()));
+      if (curl_multi_add_handle(s.multi, s.easy) != CURLM_OK) Fail(std::make_exception_ptr(OutOfMemory()));
       s.running = true;
     }
     int running = 0;

@@ -14,7 +14,12 @@
 // - Failures are WebExceptions with a status of their own (name resolution, connect, TLS
 //   trust, time-out, connection closed, ...) and libcurl's own words as the inner exception.
 //   Body bytes received before a failure are still read first. Once it failed, every later
-//   call fails the same way.
+//   call fails the same way. libcurl's own out-of-memory results (a header block too large
+//   to hold, above all) are such failures too, never std::bad_alloc.
+// - Limits: a body larger than `maximumBodyBytes` (as received and, for a decoded reply,
+//   as decoded) fails with MessageLengthLimitExceeded; a transfer slower than
+//   `lowSpeedBytesPerSecond` over a whole read/write time-out (a server dripping a byte at
+//   a time) fails with Timeout, also while the body is read without the time-out.
 // - TLS: the peer's certificate chain and host name are always verified against the system's
 //   trust store. Only http and https are spoken, also when following redirects.
 
@@ -47,6 +52,11 @@ struct TransferSettings {
   std::int32_t maximumRedirects = 50;
   std::chrono::milliseconds responseTimeout{100000};
   std::chrono::milliseconds readWriteTimeout{300000};
+  // Zero or less: no limit.
+  std::int64_t maximumBodyBytes = 0;
+  // Checked over windows of the read/write time-out (of the response time-out without
+  // one); zero or less: no check.
+  std::int32_t lowSpeedBytesPerSecond = 0;
 };
 
 class CurlTransfer {

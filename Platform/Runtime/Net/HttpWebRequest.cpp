@@ -160,6 +160,8 @@ std::shared_ptr<HttpWebResponse> HttpWebRequest::GetResponse() {
   settings.maximumRedirects = maximumRedirections_;
   settings.responseTimeout = std::chrono::milliseconds(timeout_ < 0 ? 0 : timeout_);
   settings.readWriteTimeout = std::chrono::milliseconds(readWriteTimeout_ < 0 ? 0 : readWriteTimeout_);
+  settings.maximumBodyBytes = maximumResponseBytes_;
+  settings.lowSpeedBytesPerSecond = lowSpeedLimit_;
 
   auto transfer = std::make_shared<Detail::CurlTransfer>(std::move(settings));
   bool aborted = false;

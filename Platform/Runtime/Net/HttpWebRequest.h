@@ -22,6 +22,11 @@
 //   refuse one. A non-empty `TransferEncoding` sends it chunked.
 // - Abort may be called from any thread, also before GetResponse: the request then fails
 //   with RequestCanceled.
+// - Limits: a response body larger than `MaximumResponseBytes` (default 256 MiB, as received
+//   and, when decompressed, as decoded; 0 or less: none) fails with
+//   MessageLengthLimitExceeded; a transfer slower than `LowSpeedLimit` bytes per second
+//   (default 100; 0: none) over a whole `ReadWriteTimeout` fails with Timeout, so a server
+//   dripping a byte at a time cannot hold a request for ever.
 // - Redirects are followed (up to `MaximumAutomaticRedirections`) over http and https only;
 //   TLS certificates and host names are always verified.
 
@@ -49,6 +54,8 @@ class HttpWebRequest {
  public:
   using DateTime = std::chrono::system_clock::time_point;
   static constexpr std::int32_t InfiniteTimeout = -1;
+  static constexpr std::int64_t DefaultMaximumResponseBytes = std::int64_t{256} << 20;
+  static constexpr std::int32_t DefaultLowSpeedLimit = 100;
 
   // An absolute http or https URL: a UriFormatException for text that is none, a
   // NotSupportedException ("The URI prefix is not recognized.") for another scheme.
@@ -96,6 +103,10 @@ class HttpWebRequest {
   void SetReadWriteTimeout(std::int32_t milliseconds);
   DecompressionMethods AutomaticDecompression() const { return decompression_; }
   void SetAutomaticDecompression(DecompressionMethods value) { decompression_ = value; }
+  std::int64_t MaximumResponseBytes() const { return maximumResponseBytes_; }
+  void SetMaximumResponseBytes(std::int64_t bytes) { maximumResponseBytes_ = bytes; }
+  std::int32_t LowSpeedLimit() const { return lowSpeedLimit_; }
+  void SetLowSpeedLimit(std::int32_t bytesPerSecond) { lowSpeedLimit_ = bytesPerSecond; }
   bool AllowAutoRedirect() const { return allowAutoRedirect_; }
   void SetAllowAutoRedirect(bool value) { allowAutoRedirect_ = value; }
   std::int32_t MaximumAutomaticRedirections() const { return maximumRedirections_; }
@@ -134,6 +145,8 @@ class HttpWebRequest {
   std::int32_t timeout_ = 100000;
   std::int32_t readWriteTimeout_ = 300000;
   DecompressionMethods decompression_ = DecompressionMethods::None;
+  std::int64_t maximumResponseBytes_ = DefaultMaximumResponseBytes;
+  std::int32_t lowSpeedLimit_ = DefaultLowSpeedLimit;
   bool allowAutoRedirect_ = true;
   std::int32_t maximumRedirections_ = 50;
   WebHeaderCollection headers_ = WebHeaderCollection::ForRequest();

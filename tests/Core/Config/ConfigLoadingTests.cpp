@@ -154,7 +154,7 @@ TEST_F(ConfigLoadingTest, TheDigestFlagTellsWhetherTheTextIsTheBuildsOwn) {
 // The digest the build generated is the MD5 of exactly the text the engine gives for the
 // shipped resource, and the shipped configuration holds the core's nodes.
 TEST_F(ConfigLoadingTest, TheGeneratedDigestMatchesTheShippedResource) {
-  const auto repository = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+  const auto repository = std::filesystem::path(VELMARIN_SOURCE_DIR);
   ::Engine::Resources::SetRoot(repository / "Content" / "Resources");
   Utility::ReflectionUtility::UseRegistry(ShippedRegistry());
 
@@ -197,7 +197,8 @@ TEST_F(ConfigLoadingTest, NoTextGivesAnEmptyConfigurationWithoutLookingAtTheStor
 
 // ---- A configuration text that cannot be read
 
-TEST_F(ConfigLoadingTest, AConfigurationTextThatCannotBeReadGivesAnEmptyConfiguration) {
+// The format error goes on to the core's start, which reports it as its failed start.
+TEST_F(ConfigLoadingTest, AConfigurationTextThatCannotBeReadPassesTheFormatErrorOn) {
   const char* texts[] = {
       R"({"a":{"x":,}})",          // no value
       R"({"a":{"x":1})",           // cut off before its end
@@ -210,10 +211,8 @@ TEST_F(ConfigLoadingTest, AConfigurationTextThatCannotBeReadGivesAnEmptyConfigur
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     log_.Clear();
-    const ConfigPtr config = ConfigTools::LoadConfig(text);
+    EXPECT_THROW(ConfigTools::LoadConfig(text), System::Exception);
     EXPECT_TRUE(Logged(LogType::Error, "Corrupted config file. Check config.json."));
-    EXPECT_TRUE(config->Properties().empty());
-    EXPECT_TRUE(config->PropertyTrees().empty());
     // Nothing stored is touched.
     EXPECT_EQ(Read(PatchFile()), storedPatch);
     EXPECT_FALSE(Key(ConfigTools::LastPatchIdKey).empty());

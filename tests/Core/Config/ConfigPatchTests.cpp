@@ -245,6 +245,56 @@ TEST_F(ConfigPatchTest, AMalformedPatchIsRefusedAndNothingChanges) {
   }
 }
 
+// A settings store that could not read its file answers every key with the empty text: the
+// stored digest is unknown, so the stored patch is neither applied nor discarded, and a new
+// remote patch holds for this run only.
+TEST_F(ConfigPatchTest, AStoreThatCouldNotReadItsFileNeverDiscardsTheStoredPatch) {
+  Apply(R"({"a":{"x":"1"}})");
+  const Stored stored = StoredState();
+  ::Engine::PlayerPrefs::Close();
+  ConfigTools::ResetConfigCache();
+  log_.Clear();
+
+  EXPECT_EQ(Value("a/x"), "0");
+  EXPECT_TRUE(LoggedStart(LogType::Error, "The settings store could not be read; the stored config patch '" +
+                                              PatchFile().string() + "' is not applied"));
+  Apply(R"({"a":{"x":"2"}})");
+  EXPECT_EQ(Value("a/x"), "2");
+  Restart();
+  EXPECT_EQ(StoredState(), stored);
+  EXPECT_EQ(Value("a/x"), "1");
+}
+
+TEST_F(ConfigPatchTest, AStoredPatchFileThatIsEmptyOrNotAFileIsReported) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path& file);
+    const char* report;
+  };
+  const Case cases[] = {
+      {"empty", [](const std::filesystem::path& file) { Write(file, ""); }, "' is empty"},
+      {"directory",
+       [](const std::filesystem::path& file) {
+         std::filesystem::remove(file);
+         std::filesystem::create_directories(file / "inside");
+       },
+       "' is not a file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Apply(R"({"a":{"x":"1"}})");
+    c.make(PatchFile());
+    Restart();
+    log_.Clear();
+    EXPECT_EQ(Value("a/x"), "0");
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_TRUE(LoggedStart(LogType::Error, "The stored config patch '" + PatchFile().string() + c.report));
+    std::filesystem::remove_all(PatchFile());
+    std::filesystem::remove_all(CounterFile());
+    Restart();
+  }
+}
+
 // ---- The pair of files is never left mismatched
 
 TEST_F(ConfigPatchTest, AFailedWriteKeepsTheStoredPairAndAppliesThePatchInMemory) {

@@ -11,7 +11,11 @@
 #include <openssl/x509v3.h>
 
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
+
+#include "Platform/Runtime/Compression/Gzip.h"
 
 namespace Velmarin::Testing {
 
@@ -134,6 +138,29 @@ LocalHttpServer::LocalHttpServer(Scheme scheme) : scheme_(scheme == Scheme::Http
                                     const std::string part(PartialSent, 'd');
                                     return sink.write(part.data(), part.size());
                                   });
+  });
+  s.Get("/drip", [this, count](const httplib::Request& request, httplib::Response& response) {
+    count(request);
+    response.set_content_provider(PartialLength, "application/octet-stream",
+                                  [this](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                    std::unique_lock lock(mutex_);
+                                    if (released_.wait_for(lock, std::chrono::milliseconds(50), [this] { return releasedFlag_; }))
+                                      return false;
+                                    lock.unlock();
+                                    return sink.write("d", 1);
+                                  });
+  });
+  s.Get("/gzip-zeros", [count](const httplib::Request& request, httplib::Response& response) {
+    count(request);
+    static const std::vector<std::uint8_t> zeros =
+        System::IO::Compression::Gzip::Compress(std::vector<std::uint8_t>(std::size_t{1} << 20, 0));
+    response.set_header("Content-Encoding", "gzip");
+    response.set_content(std::string(zeros.begin(), zeros.end()), "application/octet-stream");
+  });
+  s.Get("/large-header", [count](const httplib::Request& request, httplib::Response& response) {
+    count(request);
+    response.set_header("X-Large", std::string(200 * 1024, 'h'));
+    response.set_content("ok", "text/plain");
   });
   auto echo = [this, count](const httplib::Request& request, httplib::Response& response) {
     count(request);

@@ -10,6 +10,9 @@
 //   /stall, /stall/... a Content-Length of 100000, 1000 bytes, then nothing until released
 //   /silent            no answer at all until released
 //   /drop, /drop/...   a Content-Length of 100000, 1000 bytes, then the connection is closed
+//   /drip              a Content-Length of 100000, then one byte every 50 ms until released
+//   /gzip-zeros        1 MiB of zero bytes sent gzip-compressed ("Content-Encoding: gzip")
+//   /large-header      a 200 KiB header line, then "ok"
 //   /echo              any method: records the request, answers "echo" with "X-Reply: yes"
 //   any other path     a file the test put there (`Put`), else 404 "not found"
 //   /held/<path>       the file put at <path>, held back before its first byte until released

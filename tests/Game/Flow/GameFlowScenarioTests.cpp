@@ -156,6 +156,26 @@ TEST_F(GameFlowScenarioTest, WinsALossAndAPurchaseSurviveARestart) {
   EXPECT_EQ(SentIds(Kind::Progression), std::vector<std::string>{"Start:New_Input:Level_3:Level_Progress"});
 }
 
+// The process dies right after a level end, before the next level starts: the coins of the
+// level and the progress it earned are on disk together, so the level is neither paid twice
+// nor lost.
+TEST_F(GameFlowScenarioTest, AProcessKilledAfterALevelEndKeepsItsCoinsAndItsProgressTogether) {
+  StartCore({});
+  BootIntoGame();
+  KillEnemies();
+  ActionManager::OnMovingFinished();  // the win: the level end banks the pot
+  ASSERT_TRUE(Referee().HasEnded());
+  EXPECT_EQ(MoneyInstance::money, 10);
+
+  SimulateRestart();
+  EXPECT_EQ(Engine::PlayerPrefs::GetInt("money", -1), 10);
+  EXPECT_EQ(Engine::PlayerPrefs::GetInt("CurrentLevelIndex", -1), 1);
+  StartCore({});
+  BootIntoGame();
+  EXPECT_EQ(LevelName(), "Level_02(Clone)");
+  EXPECT_EQ(MoneyInstance::money, 10);
+}
+
 TEST_F(GameFlowScenarioTest, TheTenthLevelWonAsksForAReviewAndLevelFifteenForAnInterstitial) {
   Engine::PlayerPrefs::SetInt("CurrentLevelIndex", 9);
   StartCore({.ads = true, .rateMe = true});

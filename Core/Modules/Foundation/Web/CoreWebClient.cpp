@@ -15,6 +15,10 @@ void CoreWebClient::SetTimeout(std::int32_t milliseconds) {
   timeout_.store(milliseconds, std::memory_order_relaxed);
 }
 
+void CoreWebClient::SetMaximumResponseBytes(std::int64_t bytes) {
+  maximumResponseBytes_.store(bytes, std::memory_order_relaxed);
+}
+
 std::int32_t CoreWebClient::StatusCode() const {
   std::lock_guard lock(mutex_);
   if (lastResponse_) return lastResponse_->StatusCode();
@@ -38,6 +42,7 @@ std::shared_ptr<System::Net::HttpWebRequest> CoreWebClient::GetWebRequest(const 
   const std::int32_t timeout = Timeout();
   request->SetTimeout(timeout);
   request->SetReadWriteTimeout(timeout);
+  request->SetMaximumResponseBytes(MaximumResponseBytes());
   return request;
 }
 

@@ -12,6 +12,11 @@
 //   platform does), so a stall in the middle of a download is the download watchdog's to
 //   end (FileDownloadProcessor); a server that sends no headers within `Timeout` ends the
 //   download with "The operation has timed out." and no HTTP status (400).
+// - `MaximumResponseBytes` (default System::Net::HttpWebRequest::DefaultMaximumResponseBytes,
+//   256 MiB; 0 or less: none) is the largest body a download may have: a larger one fails
+//   with "The response is larger than the limit of N bytes." and leaves no partial file. A
+//   transfer slower than the platform's low-speed limit over a whole `Timeout` fails as
+//   timed out, so a server dripping bytes cannot keep the watchdog fed for ever.
 // - The last response and the last transport failure are kept (the failure also when it
 //   carries no response), so `StatusCode` can tell what the server said.
 
@@ -36,6 +41,8 @@ class CoreWebClient : public System::Net::WebClient {
 
   std::int32_t Timeout() const { return timeout_.load(std::memory_order_relaxed); }
   void SetTimeout(std::int32_t milliseconds);
+  std::int64_t MaximumResponseBytes() const { return maximumResponseBytes_.load(std::memory_order_relaxed); }
+  void SetMaximumResponseBytes(std::int64_t bytes);
 
   // The HTTP status of the last response, else of the response carried by the last
   // failure; 400 when there is neither.
@@ -52,6 +59,7 @@ class CoreWebClient : public System::Net::WebClient {
 
  private:
   std::atomic<std::int32_t> timeout_{DefaultTimeout};
+  std::atomic<std::int64_t> maximumResponseBytes_{System::Net::HttpWebRequest::DefaultMaximumResponseBytes};
   mutable std::mutex mutex_;
   std::shared_ptr<System::Net::HttpWebResponse> lastResponse_;
   std::shared_ptr<const System::Exception> lastException_;

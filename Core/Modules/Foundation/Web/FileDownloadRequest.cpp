@@ -1,9 +1,12 @@
 #include "Core/Modules/Foundation/Web/FileDownloadRequest.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "Core/Modules/Foundation/Utility/FileUtility.h"
@@ -182,6 +185,13 @@ void FileDownloadRequest::CancelDownloadOnTimeout() {
   // The cancellation must not be reported a second time, as a cancellation.
   client_->DownloadFileCompleted.Remove(this, &FileDownloadRequest::RequestOnDownloadFileCompleted);
   client_->CancelAsync();
+  // The time-out is reported once the client has ended its transfer, and with it removed
+  // its partial ".download" file: nothing of the download is left when Failed is heard.
+  // The cancel wakes the transfer at once; the wait is bounded all the same.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(client_->Timeout(), 1000));
+  while (client_->IsBusy() && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   FailRequest(std::string(*FileDownloaderStatusCode::GetMessage(FileDownloaderStatusCode::Timeout)),
               FileDownloaderStatusCode::Timeout);
 }

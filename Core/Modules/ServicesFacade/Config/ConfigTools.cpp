@@ -1,7 +1,9 @@
 #include "Core/Modules/ServicesFacade/Config/ConfigTools.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "Core/Modules/JsonSerializer/JsonProperty.h"
 #include "Core/Modules/Logger/Log.h"
 #include "Core/Modules/ServicesFacade/Config/StoredConfigPatch.h"
+#include "Platform/Engine/PlayerPrefs.h"
 #include "Platform/Engine/Resources.h"
 #include "Platform/Runtime/Compression/Gzip.h"
 #include "Platform/Runtime/Exception.h"
@@ -30,6 +33,12 @@ using Serialization::Json::JsonProperty;
 
 ConfigPtr lastLoadedConfig;
 bool isConfigFileUnchanged = false;
+// Set when the stored patch went into a configuration loaded in this run.
+bool storedPatchApplied = false;
+
+// The settings keys of the stored patch can be trusted only when the settings store read
+// its file: a memory-only store answers every key with the empty text.
+bool StoredKeysReadable() { return ::Engine::PlayerPrefs::IsOpen(); }
 
 constexpr std::string_view InvalidPatch = "Unable to apply patch. Invalid json format. Details in exception:\n{0}";
 
@@ -85,18 +94,20 @@ ConfigPtr ConfigTools::LoadConfig(bool forceReload) {
 
 ConfigPtr ConfigTools::LoadConfigFromFile() { return LoadConfig(LoadConfigText(false)); }
 
-void ConfigTools::ResetConfigCache() { lastLoadedConfig.reset(); }
+void ConfigTools::ResetConfigCache() {
+  lastLoadedConfig.reset();
+  storedPatchApplied = false;
+}
 
 ConfigPtr ConfigTools::LoadConfig(const std::optional<std::string>& configText) {
   if (!configText) return std::make_shared<Config>();
   PropertyTreePtr tree;
   try {
     tree = ParseDocument(*configText);
-  } catch (const System::Exception& e) {
+  } catch (const System::Exception&) {
+    // The core's start reports the format error as its failed start.
     Log::Error("Corrupted config file. Check config.json.");
-    Log::ErrorFormat("The configuration text cannot be read; the configuration starts empty (every node defaults):\n{0}",
-                     e.ToString());
-    return std::make_shared<Config>();
+    throw;
   }
   auto config = std::make_shared<Config>(*tree);
   ApplyStoredPatch(*config);
@@ -104,16 +115,42 @@ ConfigPtr ConfigTools::LoadConfig(const std::optional<std::string>& configText) 
 }
 
 void ConfigTools::ApplyStoredPatch(Config& config) {
+  const std::string patchPath = StoredConfigPatch::PathOf(LastPatchFilename);
+  if (!StoredKeysReadable()) {
+    // Without the stored digest nobody can tell whether the patch belongs to this build:
+    // it is neither applied nor discarded.
+    std::error_code error;
+    if (std::filesystem::exists(patchPath, error)) {
+      Log::ErrorFormat(
+          "The settings store could not be read; the stored config patch '{0}' is not applied in this run and is kept "
+          "for the next start.",
+          patchPath);
+    }
+    return;
+  }
   StoredConfigPatch::CompleteInterruptedWrite();
-  if (!StoredConfigPatch::PatchExists()) return;
+  if (!StoredConfigPatch::PatchExists()) {
+    std::error_code error;
+    if (std::filesystem::exists(patchPath, error)) {
+      Log::ErrorFormat("The stored config patch '{0}' is not a file; it is not applied.", patchPath);
+    }
+    return;
+  }
   if (StoredConfigPatch::PatchedConfigHash() != GetConfigHash()) {
     // The app ships another configuration: an old patch must not land on it.
     StoredConfigPatch::Clear();
     return;
   }
-  // An unreadable file (logged) stays: it may be readable at the next start.
+  // An unreadable file stays: it may be readable at the next start.
   const std::optional<std::string> text = StoredConfigPatch::ReadPatch();
-  if (!text || text->empty()) return;
+  if (!text) {
+    Log::ErrorFormat("The stored config patch '{0}' could not be read; it is not applied in this run.", patchPath);
+    return;
+  }
+  if (text->empty()) {
+    Log::ErrorFormat("The stored config patch '{0}' is empty; nothing of it is applied.", patchPath);
+    return;
+  }
   PropertyTreePtr patch;
   try {
     patch = ParseDocument(*text);
@@ -121,15 +158,27 @@ void ConfigTools::ApplyStoredPatch(Config& config) {
     Log::ErrorFormat(
         "The stored config patch '{0}' is corrupted; it is discarded with its counter-patch and the configuration is "
         "loaded without it:\n{1}",
-        StoredConfigPatch::PathOf(LastPatchFilename), e.ToString());
+        patchPath, e.ToString());
     StoredConfigPatch::Clear();
     return;
   }
+  storedPatchApplied = true;
   try {
     config.Update(patch);
   } catch (...) {
     Log::ErrorFormat("The stored config patch could not be applied completely:\n{0}", System::Exception::FromCurrent()->ToString());
   }
+}
+
+bool ConfigTools::DiscardStoredPatchAfterFailedStart() {
+  if (!std::exchange(storedPatchApplied, false)) return false;
+  if (!StoredKeysReadable() || !StoredConfigPatch::PatchExists()) return false;
+  Log::ErrorFormat(
+      "The core could not start with the stored config patch '{0}'; it is discarded with its counter-patch, so the next "
+      "start uses the shipped configuration.",
+      StoredConfigPatch::PathOf(LastPatchFilename));
+  StoredConfigPatch::Clear();
+  return true;
 }
 
 std::optional<std::string> ConfigTools::LoadConfigText() { return LoadConfigText(false); }
@@ -214,6 +263,15 @@ void ConfigTools::ApplyPatch(std::string_view patchText, bool permanent, Config&
       patch = ParseDocument(patchText);
     } catch (const System::Exception& e) {
       Log::ErrorFormat(InvalidPatch, e.ToString());
+      return;
+    }
+    if (permanent && !StoredKeysReadable()) {
+      // The digest key cannot be read or kept: storing (or clearing) the pair now would
+      // replace a stored patch that may well be in force on this build.
+      Log::Warning(
+          "The settings store is not open; the remote config patch is applied for this run only and the stored patch "
+          "is left as it is.");
+      config.Update(patch);
       return;
     }
 

@@ -70,7 +70,10 @@ class ConfigTools {
   static ConfigPtr LoadConfigFromFile();
   static void ResetConfigCache();
   // A configuration built from the text with the stored patch applied; no text gives an
-  // empty configuration (the stored patch is not looked at).
+  // empty configuration (the stored patch is not looked at). A malformed text logs
+  // "Corrupted config file. Check config.json." and throws the format error. The stored
+  // patch is applied or discarded only when the settings store read its file (the digest
+  // key is known); otherwise it is left alone for a later start.
   static ConfigPtr LoadConfig(const std::optional<std::string>& configText);
   static ConfigPtr LoadConfig(const char* configText) {
     return LoadConfig(configText ? std::optional<std::string>(configText) : std::nullopt);
@@ -94,6 +97,10 @@ class ConfigTools {
   // logged, and a patch that cannot be kept is still applied in memory.
   static void ApplyPatch(std::string_view patchText, bool permanent);
   static void ApplyPatch(std::string_view patchText, bool permanent, Config& config);
+  // After a failed start of the core: when the configuration of this run carried the stored
+  // patch, the patch and its counter-patch are discarded (logged) so that the next start
+  // runs on the shipped configuration. True when something was discarded.
+  static bool DiscardStoredPatchAfterFailedStart();
 
   // A counter-patch: a new tree with exactly the key paths of `source`, each valued from
   // `firstCheck`, else from `secondCheck`, else JSON null. Either check may be null.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Core/Modules/Logger/Log.h"
+#include "Core/Modules/ServicesFacade/Config/ConfigTools.h"
 #include "Platform/Engine/Debug.h"
 #include "Platform/Engine/GameObject.h"
 #include "Platform/Engine/Object.h"
@@ -92,10 +93,19 @@ void Core::EnsureStaticInitialization() {
   state.staticState = StaticState::Initializing;
   // Usable before anything else runs: the services started below already read the locator.
   state.initializer = std::make_unique<Initializer>(&System::Type::Of<Core>(), state.properties);
+  bool start = false;
   try {
     state.initializer->InitializeLocalConfig();
     const auto node = state.initializer->ServicesFacadeConfigNode();
-    if (!node || node->initializeCoreAutomatically) Initialize();
+    start = !node || node->initializeCoreAutomatically;
+  } catch (...) {
+    // Without its configuration the core cannot start: the start runs and reports the
+    // failure (Core.InitializationFailed) instead of leaving the core silently unstarted.
+    Log::ErrorFormat("Exception while initializing Core:\n{0}", CurrentExceptionText());
+    start = true;
+  }
+  try {
+    if (start) Initialize();
   } catch (...) {
     Log::ErrorFormat("Exception while initializing Core:\n{0}", CurrentExceptionText());
   }
@@ -213,6 +223,8 @@ void Core::Initialize(InitializeCallback callback) {
       if (const auto states = State().states) states->StartUp();
       InitializationSucceeded.Invoke();
     } else {
+      // A stored remote patch that keeps the core from starting must not do so again.
+      Velmarin::Config::ConfigTools::DiscardStoredPatchAfterFailedStart();
       InitializationFailed.Invoke();
     }
     if (callback) callback(result);

@@ -112,7 +112,13 @@ void VELMARIN_CORE_INITIALIZER::InitializeLocalConfig() {
         "Type '{0}' does not contain public static Config property and as such is not fit to be treated as 'Core' class.",
         coreClassType_->FullName()));
   }
-  config_ = ::Velmarin::Config::ConfigTools::LoadConfig();
+  if (configFailure_) std::rethrow_exception(configFailure_);
+  try {
+    config_ = ::Velmarin::Config::ConfigTools::LoadConfig();
+  } catch (...) {
+    configFailure_ = std::current_exception();
+    throw;
+  }
   property->SetValue(config_);
 }
 

@@ -51,6 +51,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <span>
@@ -172,6 +173,8 @@ class CoreInitializer {
   std::size_t currentlyInitializedServiceIndex_ = 0;
   std::shared_ptr<::Velmarin::Config::ServicesFacadeConfigNode> servicesFacadeConfigNode_;
   ::Velmarin::Config::ConfigPtr config_;
+  // The failure of loading the configuration, thrown again by every later start.
+  std::exception_ptr configFailure_;
   bool isInitialized_ = false;
   bool isInitializing_ = false;
   bool isDeinitializing_ = false;
