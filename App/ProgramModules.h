@@ -17,6 +17,7 @@
 #include "Game/GameLoadHooks.h"
 #include "Game/GameProjectSettings.h"
 #include "Platform/Android/Java/AdQualityClasses.h"
+#include "Platform/Android/Java/PlatformServicesClasses.h"
 #include "Platform/Android/Java/VibratorClasses.h"
 #include "Platform/Android/JavaClassRegistry.h"
 #include "Platform/Engine/EngineTimers.h"
@@ -27,7 +28,14 @@
 #include "Core/Modules/TesterGUI/TesterGUITypes.h"
 #include "Core/Modules/TesterGUIInterface/TesterGUIInterfaceTypes.h"
 #include "Core/Plenwarter/QvsdkSelector/QvsdkSelectorTypes.h"
+#include "Core/Extras/AdvertisingId/AdvertisingIdTypes.h"
+#include "Core/Extras/RateMe/RateMeTypes.h"
+#include "Core/Extras/StoreVariants/StoreVariantsTypes.h"
+#include "Core/Extras/Usercentrics/UsercentricsTypes.h"
+#include "Core/Modules/ApplicationMetadata/ApplicationMetadataTypes.h"
+#include "Core/Modules/ApplicationMetadata/SystemLocaleProvider.h"
 #include "Core/Modules/Assets/AssetsTypes.h"
+#include "Core/Modules/Consent/ConsentTypes.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
 #include "Core/Modules/CoreServices/CoreServicesTypes.h"
 #include "Core/Modules/LoggerConfigurator/LoggerConfiguratorTypes.h"
@@ -65,6 +73,14 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {Engine::ModuleName, &Engine::RegisterTypes},
       {Assets::ModuleName, &Assets::RegisterTypes},
       {NativeUtilities::ModuleName, &NativeUtilities::RegisterTypes},
+      // Consent and its views (the consent platform's, the advertising identifier's).
+      {Privacy::ModuleName, &Privacy::RegisterTypes},
+      {Privacy::Usercentrics::ModuleName, &Privacy::Usercentrics::RegisterTypes},
+      {AdvertisingId::ModuleName, &AdvertisingId::RegisterTypes},
+      // Application metadata, the review prompt and the store vocabulary.
+      {Metadata::ModuleName, &Metadata::RegisterTypes},
+      {RateMe::ModuleName, &RateMe::RegisterTypes},
+      {StoreVariants::ModuleName, &StoreVariants::RegisterTypes},
       {Advertisements::ModuleName, &Advertisements::RegisterTypes},
       {Advertisements::Selectors::QvsdkModuleName, &Advertisements::Selectors::RegisterQvsdkSelectorTypes},
       // The mediation network (LevelPlay): its configuration and its providers.
@@ -83,14 +99,16 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
 inline void LoadProgramTypes() { System::TypeRegistry::LoadProgram(ProgramModules()); }
 
 // What the program installs before the engine boots, once its clock is chosen: the engine's
-// task timers, the load-time hooks of the SDK core and of the game, the simulated Java
+// task timers, the load-time hooks of the SDK (the device locale, the core) and of the game, the simulated Java
 // classes the program calls, and the project's tags and layer names (content needs them).
 inline void InstallProgram() {
   ::Engine::EngineTimers::Install();
+  SystemLocaleProvider::RegisterLoadHook();
   CoreLoadHooks::Register();
   ::GameLoadHooks::Register();
   ::Android::Java::RegisterVibratorClasses(::Android::JavaClassRegistry::Instance());
   ::Android::Java::RegisterAdQualityClasses(::Android::JavaClassRegistry::Instance());
+  ::Android::Java::RegisterPlatformServicesClasses(::Android::JavaClassRegistry::Instance());
   ::GameProjectSettings::Apply();
 }
 

@@ -37,6 +37,7 @@
 #include "Game/AdsReport.h"
 #include "Game/Autoplay/AutoplayBot.h"
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
+#include "Platform/Android/Java/CoreUsercentrics.h"
 #include "Platform/Engine/Application.h"
 #include "Platform/Engine/Debug.h"
 #include "Platform/Engine/EngineTimers.h"
@@ -229,6 +230,8 @@ int Run(int argc, char** argv) {
   Velmarin::FilteredLoggerConfigurator::RegisterOutputLoader();
   Engine::Time::UseVirtualClock();
   Velmarin::InstallProgram();
+  // The simulated user's answer to the consent platform's dialog.
+  Android::Java::CoreUsercentrics::SetUserChoice(options->consentGranted);
   AddBuildScenes();
   std::string outcome = "not started";
   Core::InitializationSucceeded.Add([&outcome] { outcome = "initialized"; });

@@ -6,6 +6,7 @@ namespace Velmarin::Player {
 
 std::string Usage() {
   return "usage: player [--persistent-data DIR] [--content DIR] [--frames N] [--log-level info|warning|error|none]\n"
+         "              [--consent granted|denied]\n"
          "              [--autoplay [--levels N] [--seed N] [--decline-offers]] [--tester-gui]\n";
 }
 
@@ -74,6 +75,12 @@ std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& argume
         return std::nullopt;
       }
       options.seed = seed;
+    } else if (option == "--consent") {
+      if (value != "granted" && value != "denied") {
+        error = "--consent takes granted or denied, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.consentGranted = value == "granted";
     } else if (option == "--log-level") {
       if (value == "info") {
         options.logLevel = LogLevel::Info;

@@ -17,6 +17,9 @@
 //   upper bound of frames (default for autoplay: 60 per second for 10 minutes per level).
 // - `--levels N`: levels the bot plays (1 or more).
 // - `--seed N`: the seed of the engine's random generator and of the bot's own choices.
+// - `--consent granted|denied`: how the simulated user answers the consent platform's dialog
+//   (default granted). The platform keeps the answer in the persistent-data directory and
+//   asks again only when the answer given here changes.
 // - `--decline-offers`: the bot leaves the last-bullet rewarded offer alone (by default it
 //   taps the offer's button, as a player accepting it does).
 // - `--tester-gui`: after the frames, a finger draws the Tester GUI's corner gesture on the
@@ -47,6 +50,7 @@ struct PlayerOptions {
   std::uint32_t seed = 12345;
   bool declineOffers = false;
   bool testerGui = false;
+  bool consentGranted = true;
 };
 
 // Parses the arguments after the program name; the text of the first problem in `error`.

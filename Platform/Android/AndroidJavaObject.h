@@ -86,9 +86,15 @@ class AndroidJavaObject {
     const std::array<JavaValue, sizeof...(A)> values{Detail::ToJavaValue(args)...};
     return Detail::FromJavaValue<T>(Invoke(method, values, Detail::JavaResultType<T>(), true));
   }
+  // An instance field (`metrics.Get<float>("xdpi")`).
+  template <class T>
+  T Get(std::string_view field) const {
+    return Detail::FromJavaValue<T>(GetField(field, Detail::JavaResultType<T>()));
+  }
 
  private:
   void Create(std::string_view className, JavaArguments args);
+  JavaValue GetField(std::string_view field, const JavaTypeRef& type) const;
   void Adopt(std::shared_ptr<JavaInstance> instance);
   JavaValue Invoke(std::string_view method, JavaArguments args, const JavaTypeRef& returns, bool isStatic) const;
 

@@ -31,6 +31,16 @@ JavaClass& JavaClass::AddStaticMethod(std::string name, std::vector<JavaTypeRef>
   return *this;
 }
 
+JavaClass& JavaClass::AddField(std::string name, JavaTypeRef type, std::function<JavaValue(JavaInstance&)> get) {
+  fields_[std::move(name)] = FieldEntry{std::move(type), std::move(get)};
+  return *this;
+}
+
+const JavaClass::FieldEntry* JavaClass::Field(std::string_view name) const {
+  const auto found = fields_.find(name);
+  return found == fields_.end() ? nullptr : &found->second;
+}
+
 const std::vector<JavaClass::MethodEntry>* JavaClass::Methods(std::string_view name, bool isStatic) const {
   const auto& table = isStatic ? staticMethods_ : methods_;
   auto it = table.find(name);

@@ -41,6 +41,11 @@ class JavaClass {
     std::vector<JavaTypeRef> parameters;
     Constructor construct;
   };
+  // An instance field: its declared type and how it is read.
+  struct FieldEntry {
+    JavaTypeRef type;
+    std::function<JavaValue(JavaInstance& self)> get;
+  };
   struct MethodEntry {
     std::vector<JavaTypeRef> parameters;
     JavaTypeRef returns;
@@ -70,7 +75,17 @@ class JavaClass {
                      });
   }
 
+  // An instance field whose receiver is a `Self`, read with `get(self)`.
+  template <class Self, class F>
+  JavaClass& AddFieldOf(std::string name, JavaTypeRef type, F get) {
+    return AddField(std::move(name), std::move(type),
+                    [get = std::move(get)](JavaInstance& self) -> JavaValue { return get(CastSelf<Self>(self)); });
+  }
+  JavaClass& AddField(std::string name, JavaTypeRef type, std::function<JavaValue(JavaInstance&)> get);
+
   const std::vector<ConstructorEntry>& Constructors() const { return constructors_; }
+  // A field of this class itself (not inherited), or null.
+  const FieldEntry* Field(std::string_view name) const;
   // The overloads of a method of this class itself (not inherited), or null.
   const std::vector<MethodEntry>* Methods(std::string_view name, bool isStatic) const;
 
@@ -88,6 +103,7 @@ class JavaClass {
   std::vector<ConstructorEntry> constructors_;
   std::unordered_map<std::string, std::vector<MethodEntry>, JavaNameHash, JavaNameEqual> methods_;
   std::unordered_map<std::string, std::vector<MethodEntry>, JavaNameHash, JavaNameEqual> staticMethods_;
+  std::unordered_map<std::string, FieldEntry, JavaNameHash, JavaNameEqual> fields_;
 };
 
 }  // namespace Android

@@ -154,6 +154,17 @@ JavaValue JavaClassRegistry::Invoke(JavaInstance& self, std::string_view method,
                              "no non-static method \"" + Signature(self.ClassName(), method, args, returns) + "\"");
 }
 
+JavaValue JavaClassRegistry::GetField(JavaInstance& self, std::string_view field, const JavaTypeRef& type) const {
+  for (auto javaClass = Require(self.ClassName()); javaClass;
+       javaClass = javaClass->Superclass().empty() ? nullptr : Find(javaClass->Superclass())) {
+    const JavaClass::FieldEntry* entry = javaClass->Field(field);
+    if (entry && entry->type.Descriptor() == type.Descriptor()) return entry->get(self);
+  }
+  throw AndroidJavaException("java.lang.NoSuchFieldError", "no \"" + type.Descriptor() + "\" field \"" + std::string(field) +
+                                                               "\" in class \"" +
+                                                               JavaTypeRef::Object(self.ClassName()).Descriptor() + "\"");
+}
+
 JavaValue JavaClassRegistry::InvokeStatic(const JavaClass& javaClass, std::string_view method, JavaArguments args,
                                           const JavaTypeRef& returns) const {
   const auto found = FindMethod(Require(javaClass.Name()), method, args, returns, true);

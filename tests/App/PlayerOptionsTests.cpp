@@ -53,6 +53,17 @@ TEST(PlayerOptionsTest, TheBotTakesTheOffersUnlessToldToDeclineThem) {
   EXPECT_EQ(declining->levels, 2);
 }
 
+TEST(PlayerOptionsTest, TheSimulatedUserGrantsConsentUnlessToldToDeny) {
+  std::string error;
+  EXPECT_TRUE(Parse({}, error)->consentGranted);
+  EXPECT_TRUE(Parse({"--consent", "granted"}, error)->consentGranted);
+  EXPECT_FALSE(Parse({"--consent", "denied"}, error)->consentGranted);
+  EXPECT_FALSE(Parse({"--consent", "Denied"}, error));
+  EXPECT_EQ(error, "--consent takes granted or denied, not 'Denied'");
+  EXPECT_FALSE(Parse({"--consent"}, error));
+  EXPECT_EQ(error, "missing value for --consent");
+}
+
 TEST(PlayerOptionsTest, BadAutoplayValuesAreRefusedWithTheirText) {
   struct Case {
     std::vector<std::string> arguments;
