@@ -17,6 +17,7 @@
 #include "Game/GameLoadHooks.h"
 #include "Game/GameProjectSettings.h"
 #include "Platform/Android/Java/AdQualityClasses.h"
+#include "Platform/Android/Java/FirebaseClasses.h"
 #include "Platform/Android/Java/PlatformServicesClasses.h"
 #include "Platform/Android/Java/VibratorClasses.h"
 #include "Platform/Android/JavaClassRegistry.h"
@@ -28,6 +29,9 @@
 #include "Core/Modules/TesterGUI/TesterGUITypes.h"
 #include "Core/Modules/TesterGUIInterface/TesterGUIInterfaceTypes.h"
 #include "Core/Plenwarter/QvsdkSelector/QvsdkSelectorTypes.h"
+#include "Core/Plenwarter/FirebaseCrashlytics/FirebaseCrashlyticsTypes.h"
+#include "Core/Plenwarter/FirebaseRemoteConfig/FirebaseRemoteConfigTypes.h"
+#include "Core/Plenwarter/FirebaseSdk/FirebaseSdkTypes.h"
 #include "Core/Extras/AdvertisingId/AdvertisingIdTypes.h"
 #include "Core/Extras/RateMe/RateMeTypes.h"
 #include "Core/Extras/StoreVariants/StoreVariantsTypes.h"
@@ -81,6 +85,10 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {Metadata::ModuleName, &Metadata::RegisterTypes},
       {RateMe::ModuleName, &RateMe::RegisterTypes},
       {StoreVariants::ModuleName, &StoreVariants::RegisterTypes},
+      // Analytics (requires consent), remote configuration and crash reporting (require analytics).
+      {Firebase::ModuleName, &Firebase::RegisterTypes},
+      {Firebase::RemoteConfigModuleName, &Firebase::RegisterRemoteConfigTypes},
+      {Firebase::CrashlyticsModuleName, &Firebase::RegisterCrashlyticsTypes},
       {Advertisements::ModuleName, &Advertisements::RegisterTypes},
       {Advertisements::Selectors::QvsdkModuleName, &Advertisements::Selectors::RegisterQvsdkSelectorTypes},
       // The mediation network (LevelPlay): its configuration and its providers.
@@ -100,7 +108,8 @@ inline void LoadProgramTypes() { System::TypeRegistry::LoadProgram(ProgramModule
 
 // What the program installs before the engine boots, once its clock is chosen: the engine's
 // task timers, the load-time hooks of the SDK (the device locale, the core) and of the game, the simulated Java
-// classes the program calls, and the project's tags and layer names (content needs them).
+// classes the program calls, the back ends of the core's remote-config handler, and the
+// project's tags and layer names (content needs them).
 inline void InstallProgram() {
   ::Engine::EngineTimers::Install();
   SystemLocaleProvider::RegisterLoadHook();
@@ -108,6 +117,8 @@ inline void InstallProgram() {
   ::GameLoadHooks::Register();
   ::Android::Java::RegisterVibratorClasses(::Android::JavaClassRegistry::Instance());
   ::Android::Java::RegisterAdQualityClasses(::Android::JavaClassRegistry::Instance());
+  ::Android::Java::RegisterFirebaseClasses(::Android::JavaClassRegistry::Instance());
+  Firebase::InstallRemoteConfigHandlerBackends();
   ::Android::Java::RegisterPlatformServicesClasses(::Android::JavaClassRegistry::Instance());
   ::GameProjectSettings::Apply();
 }

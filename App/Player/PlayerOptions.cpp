@@ -7,7 +7,8 @@ namespace Velmarin::Player {
 std::string Usage() {
   return "usage: player [--persistent-data DIR] [--content DIR] [--frames N] [--log-level info|warning|error|none]\n"
          "              [--consent granted|denied]\n"
-         "              [--autoplay [--levels N] [--seed N] [--decline-offers]] [--tester-gui]\n";
+         "              [--autoplay [--levels N] [--seed N] [--decline-offers]] [--tester-gui]\n"
+         "              [--remote-values FILE | --remote-values-url URL]\n";
 }
 
 std::filesystem::path DefaultContentDirectory(const std::filesystem::path& executableDirectory,
@@ -50,6 +51,14 @@ std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& argume
       options.persistentData = value;
     } else if (option == "--content") {
       options.content = value;
+    } else if (option == "--remote-values") {
+      options.remoteValues = value;
+    } else if (option == "--remote-values-url") {
+      if (!value.starts_with("http://") && !value.starts_with("https://")) {
+        error = "--remote-values-url takes an http or https address, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.remoteValuesUrl = value;
     } else if (option == "--frames") {
       std::int32_t frames = 0;
       const auto [end, code] = std::from_chars(value.data(), value.data() + value.size(), frames);
@@ -98,6 +107,10 @@ std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& argume
       error = "unknown option " + option;
       return std::nullopt;
     }
+  }
+  if (options.remoteValues && options.remoteValuesUrl) {
+    error = "--remote-values and --remote-values-url cannot be used together";
+    return std::nullopt;
   }
   return options;
 }

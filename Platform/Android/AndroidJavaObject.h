@@ -86,7 +86,7 @@ class AndroidJavaObject {
     const std::array<JavaValue, sizeof...(A)> values{Detail::ToJavaValue(args)...};
     return Detail::FromJavaValue<T>(Invoke(method, values, Detail::JavaResultType<T>(), true));
   }
-  // An instance field (`metrics.Get<float>("xdpi")`).
+  // Reads an instance field (`metrics.Get<float>("xdpi")`); T as for `Call` (not void).
   template <class T>
   T Get(std::string_view field) const {
     return Detail::FromJavaValue<T>(GetField(field, Detail::JavaResultType<T>()));

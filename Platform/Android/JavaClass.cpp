@@ -31,7 +31,7 @@ JavaClass& JavaClass::AddStaticMethod(std::string name, std::vector<JavaTypeRef>
   return *this;
 }
 
-JavaClass& JavaClass::AddField(std::string name, JavaTypeRef type, std::function<JavaValue(JavaInstance&)> get) {
+JavaClass& JavaClass::AddField(std::string name, JavaTypeRef type, FieldGetter get) {
   fields_[std::move(name)] = FieldEntry{std::move(type), std::move(get)};
   return *this;
 }

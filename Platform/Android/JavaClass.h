@@ -42,9 +42,10 @@ class JavaClass {
     Constructor construct;
   };
   // An instance field: its declared type and how it is read.
+  using FieldGetter = std::function<JavaValue(JavaInstance& self)>;
   struct FieldEntry {
     JavaTypeRef type;
-    std::function<JavaValue(JavaInstance& self)> get;
+    FieldGetter get;
   };
   struct MethodEntry {
     std::vector<JavaTypeRef> parameters;
@@ -66,6 +67,14 @@ class JavaClass {
   JavaClass& AddStaticMethod(std::string name, std::vector<JavaTypeRef> parameters, JavaTypeRef returns,
                              StaticMethod method);
 
+  // An instance field, read through the bridge (`AndroidJavaObject::Get<T>(name)`).
+  JavaClass& AddField(std::string name, JavaTypeRef type, FieldGetter get);
+  // An instance field whose receiver is a `Self`, read with `f(self)`.
+  template <class Self, class F>
+  JavaClass& AddFieldOf(std::string name, JavaTypeRef type, F f) {
+    return AddField(std::move(name), std::move(type),
+                    [f = std::move(f)](JavaInstance& self) -> JavaValue { return f(CastSelf<Self>(self)); });
+  }
   // An instance method whose receiver is a `Self` (the class's instance type).
   template <class Self, class F>
   JavaClass& AddMethodOf(std::string name, std::vector<JavaTypeRef> parameters, JavaTypeRef returns, F f) {
@@ -74,14 +83,6 @@ class JavaClass {
                        return f(CastSelf<Self>(self), args);
                      });
   }
-
-  // An instance field whose receiver is a `Self`, read with `get(self)`.
-  template <class Self, class F>
-  JavaClass& AddFieldOf(std::string name, JavaTypeRef type, F get) {
-    return AddField(std::move(name), std::move(type),
-                    [get = std::move(get)](JavaInstance& self) -> JavaValue { return get(CastSelf<Self>(self)); });
-  }
-  JavaClass& AddField(std::string name, JavaTypeRef type, std::function<JavaValue(JavaInstance&)> get);
 
   const std::vector<ConstructorEntry>& Constructors() const { return constructors_; }
   // A field of this class itself (not inherited), or null.
