@@ -7,7 +7,7 @@ namespace Velmarin::Player {
 std::string Usage() {
   return "usage: player [--persistent-data DIR] [--content DIR] [--frames N] [--log-level info|warning|error|none]\n"
          "              [--consent granted|denied]\n"
-         "              [--autoplay [--levels N] [--seed N] [--decline-offers]]\n"
+         "              [--autoplay [--levels N] [--seed N] [--decline-offers]] [--tester-gui]\n"
          "              [--remote-values FILE | --remote-values-url URL]\n";
 }
 
@@ -32,6 +32,10 @@ std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& argume
     }
     if (option == "--autoplay") {
       options.autoplay = true;
+      continue;
+    }
+    if (option == "--tester-gui") {
+      options.testerGui = true;
       continue;
     }
     if (option == "--decline-offers") {

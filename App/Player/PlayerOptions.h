@@ -22,6 +22,9 @@
 //   asks again only when the answer given here changes.
 // - `--decline-offers`: the bot leaves the last-bullet rewarded offer alone (by default it
 //   taps the offer's button, as a player accepting it does).
+// - `--tester-gui`: after the frames, a finger draws the Tester GUI's corner gesture on the
+//   screen; the player prints whether the tool opened, then opens each of its pages in turn
+//   and prints the page's element tree.
 // - `--remote-values FILE`: the remote-configuration values the simulated remote-config
 //   service serves, a JSON object of key to value (Content/RemoteConfig/demo.json is the
 //   demo); `--remote-values-url URL`: fetch them from an HTTP endpoint instead. Without
@@ -50,6 +53,7 @@ struct PlayerOptions {
   std::int32_t levels = 3;
   std::uint32_t seed = 12345;
   bool declineOffers = false;
+  bool testerGui = false;
   std::optional<std::filesystem::path> remoteValues;
   std::optional<std::string> remoteValuesUrl;
   bool consentGranted = true;
