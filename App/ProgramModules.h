@@ -17,6 +17,8 @@
 #include "Game/GameLoadHooks.h"
 #include "Game/GameProjectSettings.h"
 #include "Platform/Android/Java/AdQualityClasses.h"
+#include "Platform/Android/Java/FirebaseClasses.h"
+#include "Platform/Android/Java/PlatformServicesClasses.h"
 #include "Platform/Android/Java/VibratorClasses.h"
 #include "Platform/Android/JavaClassRegistry.h"
 #include "Platform/Engine/EngineTimers.h"
@@ -24,7 +26,13 @@
 #include "Core/Modules/Advertisements/AdvertisementsTypes.h"
 #include "Core/Modules/LevelplayAdvertisementsProvider/LevelPlayTypes.h"
 #include "Core/Plenwarter/QvsdkSelector/QvsdkSelectorTypes.h"
+#include "Core/Plenwarter/FirebaseCrashlytics/FirebaseCrashlyticsTypes.h"
+#include "Core/Plenwarter/FirebaseRemoteConfig/FirebaseRemoteConfigTypes.h"
+#include "Core/Plenwarter/FirebaseSdk/FirebaseSdkTypes.h"
+#include "Core/Extras/AdvertisingId/AdvertisingIdTypes.h"
+#include "Core/Extras/Usercentrics/UsercentricsTypes.h"
 #include "Core/Modules/Assets/AssetsTypes.h"
+#include "Core/Modules/Consent/ConsentTypes.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
 #include "Core/Modules/CoreServices/CoreServicesTypes.h"
 #include "Core/Modules/LoggerConfigurator/LoggerConfiguratorTypes.h"
@@ -62,6 +70,14 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {Engine::ModuleName, &Engine::RegisterTypes},
       {Assets::ModuleName, &Assets::RegisterTypes},
       {NativeUtilities::ModuleName, &NativeUtilities::RegisterTypes},
+      // Consent and its views (the consent platform's, the advertising identifier's).
+      {Privacy::ModuleName, &Privacy::RegisterTypes},
+      {Privacy::Usercentrics::ModuleName, &Privacy::Usercentrics::RegisterTypes},
+      {AdvertisingId::ModuleName, &AdvertisingId::RegisterTypes},
+      // Analytics, remote configuration and crash reporting (analytics requires consent; the other two require analytics).
+      {Firebase::ModuleName, &Firebase::RegisterTypes},
+      {Firebase::RemoteConfigModuleName, &Firebase::RegisterRemoteConfigTypes},
+      {Firebase::CrashlyticsModuleName, &Firebase::RegisterCrashlyticsTypes},
       {Advertisements::ModuleName, &Advertisements::RegisterTypes},
       {Advertisements::Selectors::QvsdkModuleName, &Advertisements::Selectors::RegisterQvsdkSelectorTypes},
       // The mediation network (LevelPlay): its configuration and its providers.
@@ -76,13 +92,17 @@ inline void LoadProgramTypes() { System::TypeRegistry::LoadProgram(ProgramModule
 
 // What the program installs before the engine boots, once its clock is chosen: the engine's
 // task timers, the load-time hooks of the SDK core and of the game, the simulated Java
-// classes the program calls, and the project's tags and layer names (content needs them).
+// classes the program calls, the back ends of the core's remote-config handler, and the
+// project's tags and layer names (content needs them).
 inline void InstallProgram() {
   ::Engine::EngineTimers::Install();
   CoreLoadHooks::Register();
   ::GameLoadHooks::Register();
   ::Android::Java::RegisterVibratorClasses(::Android::JavaClassRegistry::Instance());
   ::Android::Java::RegisterAdQualityClasses(::Android::JavaClassRegistry::Instance());
+  ::Android::Java::RegisterFirebaseClasses(::Android::JavaClassRegistry::Instance());
+  Firebase::InstallRemoteConfigHandlerBackends();
+  ::Android::Java::RegisterPlatformServicesClasses(::Android::JavaClassRegistry::Instance());
   ::GameProjectSettings::Apply();
 }
 

@@ -26,7 +26,9 @@
 #include <new>
 #include <optional>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,7 +37,13 @@
 #include "App/ProgramModules.h"
 #include "Game/AdsReport.h"
 #include "Game/Autoplay/AutoplayBot.h"
+#include "Core/Modules/Advertisements/Service/AdvertisementsConfigNode.h"
+#include "Core/Modules/JsonSerializer/Json.h"
+#include "Core/Modules/ServicesFacade/Interfaces/Firebase/IFirebaseRemoteConfigService.h"
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
+#include "Core/Plenwarter/QvsdkSelector/QvsdkSelectorConfigNode.h"
+#include "Platform/Android/Java/FirebaseClasses.h"
+#include "Platform/Android/Java/CoreUsercentrics.h"
 #include "Platform/Engine/Application.h"
 #include "Platform/Engine/Debug.h"
 #include "Platform/Engine/EngineTimers.h"
@@ -144,6 +152,58 @@ void PrintOutcome(std::ostream& out, const std::string& outcome) {
   }
 }
 
+// Every leaf of a patch tree as "path = live value" (the value the configuration holds now).
+void PrintPatchedValues(std::ostream& out, const Velmarin::PropertyTree& patch, const std::string& prefix) {
+  for (const auto& [key, property] : patch.Properties()) {
+    const std::string path = prefix + key;
+    const auto live = Core::Config() ? Core::Config()->GetProperty(path) : nullptr;
+    out << "  " << path << " = " << (live ? live->Value() : std::string("<absent>")) << "\n";
+  }
+  for (const auto& [key, child] : patch.PropertyTrees()) PrintPatchedValues(out, *child, prefix + key + "/");
+}
+
+// Where the remote values came from, what the remote-config service holds, the stored core
+// patch with the values it put in force, and the ads settings the program runs with.
+void PrintRemoteConfig(std::ostream& out, const Velmarin::Player::PlayerOptions& options, const std::string& persistentData) {
+  out << "Remote values: "
+      << (options.remoteValues      ? options.remoteValues->string()
+          : options.remoteValuesUrl ? *options.remoteValuesUrl
+                                    : std::string("the service's defaults (an empty core patch)"))
+      << "\n";
+  if (const auto remote = Core::GetService<Velmarin::Firebase::IFirebaseRemoteConfigService>()) {
+    std::string keys;
+    for (const auto& [key, value] : remote->RemoteConfig()) keys += (keys.empty() ? "" : ", ") + key;
+    out << "Remote values held: " << (keys.empty() ? std::string("none") : keys) << "\n";
+  }
+  std::ifstream stored(std::filesystem::path(persistentData) / "lastPatch.json");
+  std::stringstream text;
+  text << stored.rdbuf();
+  if (!stored || text.str().empty()) {
+    out << "Stored remote patch: none\n";
+  } else {
+    out << "Stored remote patch (lastPatch.json), values in force:\n";
+    try {
+      if (const auto patch = Velmarin::Serialization::Json::Json::GetPropertyTreeFromJson(text.str())) PrintPatchedValues(out, *patch, "");
+    } catch (const std::exception& e) {
+      out << "  (unreadable: " << e.what() << ")\n";
+    }
+  }
+  if (!Core::Config()) return;
+  if (const auto ads = Core::Config()->GetConfigNode<Velmarin::Advertisements::AdvertisementsConfigNode>(
+          Velmarin::Advertisements::AdvertisementsConfigNode::ConfigKey)) {
+    out << System::Format("Ads settings: banner refresh {0} ms, prepare time-out {1} ms", ads->bannerRefreshTimeMs,
+                          ads->timeoutPrepareAfterMs);
+  }
+  if (const auto selector = Core::Config()->GetConfigNode<Velmarin::Advertisements::Selectors::QvsdkSelectorConfigNode>(
+          Velmarin::Advertisements::Selectors::QvsdkSelectorConfigNode::ConfigKey);
+      selector && selector->interstitialConfiguration) {
+    out << System::Format(", interstitial cross-promotion interval {0}, cross-promotion first {1}",
+                          selector->interstitialConfiguration->cpAdInterval,
+                          selector->interstitialConfiguration->crossPromoPossibleFirst);
+  }
+  out << "\n";
+}
+
 // One line per level the bot finished, then the analytics events the game sent with it.
 void PrintLevel(std::ostream& out, const AutoplayBot::LevelResult& result, float timeLimitSeconds) {
   std::string outcome = result.won ? "won" : "lost";
@@ -224,9 +284,18 @@ int Run(int argc, char** argv) {
   Velmarin::FilteredLoggerConfigurator::RegisterOutputLoader();
   Engine::Time::UseVirtualClock();
   Velmarin::InstallProgram();
+  // The simulated remote-config service serves the chosen values.
+  if (options->remoteValues || options->remoteValuesUrl) {
+    auto remote = Android::Java::FirebaseSimulation::GetRemoteSettings();
+    if (options->remoteValues) remote.valuesFile = std::filesystem::absolute(*options->remoteValues);
+    remote.endpoint = options->remoteValuesUrl;
+    Android::Java::FirebaseSimulation::SetRemoteSettings(remote);
+  }
+  // The simulated user's answer to the consent platform's dialog.
+  Android::Java::CoreUsercentrics::SetUserChoice(options->consentGranted);
   AddBuildScenes();
   std::string outcome = "not started";
-  Core::InitializationSucceeded.Add([&outcome] { outcome = "initialized"; });
+  Core::InitializationSucceeded.Add([&outcome] { outcome = System::Format("initialized (at frame {0})", Engine::Time::FrameCount()); });
   Core::InitializationFailed.Add([&outcome] { outcome = "failed"; });
 
   // 3. Boot and frames (with --autoplay: until the bot has played its levels, within a cap).
@@ -286,6 +355,7 @@ int Run(int argc, char** argv) {
                               Engine::Time::UnscaledTimeAsDouble());
   std::cout << "Persistent data: " << persistentData << "\n";
   PrintOutcome(std::cout, outcome);
+  PrintRemoteConfig(std::cout, *options, persistentData);
   const Engine::Scene active = Engine::SceneManager::GetActiveScene();
   std::cout << System::Format("Active scene: {0} (build index {1})\n", active.IsValid() ? active.Name() : std::string("none"),
                               active.BuildIndex());

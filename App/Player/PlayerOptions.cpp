@@ -6,7 +6,9 @@ namespace Velmarin::Player {
 
 std::string Usage() {
   return "usage: player [--persistent-data DIR] [--content DIR] [--frames N] [--log-level info|warning|error|none]\n"
-         "              [--autoplay [--levels N] [--seed N] [--decline-offers]]\n";
+         "              [--consent granted|denied]\n"
+         "              [--autoplay [--levels N] [--seed N] [--decline-offers]]\n"
+         "              [--remote-values FILE | --remote-values-url URL]\n";
 }
 
 std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& arguments, const std::filesystem::path& executableDirectory,
@@ -37,6 +39,14 @@ std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& argume
       options.persistentData = value;
     } else if (option == "--content") {
       options.content = value;
+    } else if (option == "--remote-values") {
+      options.remoteValues = value;
+    } else if (option == "--remote-values-url") {
+      if (!value.starts_with("http://") && !value.starts_with("https://")) {
+        error = "--remote-values-url takes an http or https address, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.remoteValuesUrl = value;
     } else if (option == "--frames") {
       std::int32_t frames = 0;
       const auto [end, code] = std::from_chars(value.data(), value.data() + value.size(), frames);
@@ -62,6 +72,12 @@ std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& argume
         return std::nullopt;
       }
       options.seed = seed;
+    } else if (option == "--consent") {
+      if (value != "granted" && value != "denied") {
+        error = "--consent takes granted or denied, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.consentGranted = value == "granted";
     } else if (option == "--log-level") {
       if (value == "info") {
         options.logLevel = LogLevel::Info;
@@ -79,6 +95,10 @@ std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& argume
       error = "unknown option " + option;
       return std::nullopt;
     }
+  }
+  if (options.remoteValues && options.remoteValuesUrl) {
+    error = "--remote-values and --remote-values-url cannot be used together";
+    return std::nullopt;
   }
   return options;
 }

@@ -15,8 +15,15 @@
 //   upper bound of frames (default for autoplay: 60 per second for 10 minutes per level).
 // - `--levels N`: levels the bot plays (1 or more).
 // - `--seed N`: the seed of the engine's random generator and of the bot's own choices.
+// - `--consent granted|denied`: how the simulated user answers the consent platform's dialog
+//   (default granted). The platform keeps the answer in the persistent-data directory and
+//   asks again only when the answer given here changes.
 // - `--decline-offers`: the bot leaves the last-bullet rewarded offer alone (by default it
 //   taps the offer's button, as a player accepting it does).
+// - `--remote-values FILE`: the remote-configuration values the simulated remote-config
+//   service serves, a JSON object of key to value (Content/RemoteConfig/demo.json is the
+//   demo); `--remote-values-url URL`: fetch them from an HTTP endpoint instead. Without
+//   either the service holds only an empty core patch.
 
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +48,9 @@ struct PlayerOptions {
   std::int32_t levels = 3;
   std::uint32_t seed = 12345;
   bool declineOffers = false;
+  std::optional<std::filesystem::path> remoteValues;
+  std::optional<std::string> remoteValuesUrl;
+  bool consentGranted = true;
 };
 
 // Parses the arguments after the program name; the text of the first problem in `error`.

@@ -53,4 +53,9 @@ JavaValue AndroidJavaObject::Invoke(std::string_view method, JavaArguments args,
   return registry.Invoke(*instance_, method, args, returns);
 }
 
+JavaValue AndroidJavaObject::ReadField(std::string_view field, const JavaTypeRef& type) const {
+  if (!instance_) throw System::NullReferenceException("Object reference not set to an instance of an object.");
+  return JavaClassRegistry::Instance().GetField(*instance_, field, type);
+}
+
 }  // namespace Android

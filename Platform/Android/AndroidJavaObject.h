@@ -81,6 +81,12 @@ class AndroidJavaObject {
     const std::array<JavaValue, sizeof...(A)> values{Detail::ToJavaValue(args)...};
     return Detail::FromJavaValue<T>(Invoke(method, values, Detail::JavaResultType<T>(), false));
   }
+  // Reads an instance field; T as for `Call` (not void).
+  template <class T>
+  T Get(std::string_view field) const {
+    return Detail::FromJavaValue<T>(ReadField(field, Detail::JavaResultType<T>()));
+  }
+
   template <class T = void, class... A>
   T CallStatic(std::string_view method, const A&... args) const {
     const std::array<JavaValue, sizeof...(A)> values{Detail::ToJavaValue(args)...};
@@ -91,6 +97,7 @@ class AndroidJavaObject {
   void Create(std::string_view className, JavaArguments args);
   void Adopt(std::shared_ptr<JavaInstance> instance);
   JavaValue Invoke(std::string_view method, JavaArguments args, const JavaTypeRef& returns, bool isStatic) const;
+  JavaValue ReadField(std::string_view field, const JavaTypeRef& type) const;
 
   std::shared_ptr<JavaInstance> instance_;
 };

@@ -37,6 +37,16 @@ const std::vector<JavaClass::MethodEntry>* JavaClass::Methods(std::string_view n
   return it == table.end() ? nullptr : &it->second;
 }
 
+JavaClass& JavaClass::AddField(std::string name, JavaTypeRef type, FieldGetter get) {
+  fields_[std::move(name)] = {std::move(type), std::move(get)};
+  return *this;
+}
+
+const JavaClass::FieldEntry* JavaClass::Field(std::string_view name) const {
+  auto it = fields_.find(name);
+  return it == fields_.end() ? nullptr : &it->second;
+}
+
 void JavaClass::BadReceiver(const JavaInstance& self) {
   throw System::InvalidCastException("The Java instance of class " + self.ClassName() +
                                      " is not of the type its class registered.");

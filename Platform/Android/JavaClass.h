@@ -41,6 +41,11 @@ class JavaClass {
     std::vector<JavaTypeRef> parameters;
     Constructor construct;
   };
+  using FieldGetter = std::function<JavaValue(JavaInstance& self)>;
+  struct FieldEntry {
+    JavaTypeRef type;
+    FieldGetter get;
+  };
   struct MethodEntry {
     std::vector<JavaTypeRef> parameters;
     JavaTypeRef returns;
@@ -61,6 +66,13 @@ class JavaClass {
   JavaClass& AddStaticMethod(std::string name, std::vector<JavaTypeRef> parameters, JavaTypeRef returns,
                              StaticMethod method);
 
+  // An instance field, read through the bridge (`AndroidJavaObject::Get<T>(name)`).
+  JavaClass& AddField(std::string name, JavaTypeRef type, FieldGetter get);
+  template <class Self, class F>
+  JavaClass& AddFieldOf(std::string name, JavaTypeRef type, F f) {
+    return AddField(std::move(name), std::move(type),
+                    [f = std::move(f)](JavaInstance& self) -> JavaValue { return f(CastSelf<Self>(self)); });
+  }
   // An instance method whose receiver is a `Self` (the class's instance type).
   template <class Self, class F>
   JavaClass& AddMethodOf(std::string name, std::vector<JavaTypeRef> parameters, JavaTypeRef returns, F f) {
@@ -71,6 +83,8 @@ class JavaClass {
   }
 
   const std::vector<ConstructorEntry>& Constructors() const { return constructors_; }
+  // A field of this class itself (not inherited), or null.
+  const FieldEntry* Field(std::string_view name) const;
   // The overloads of a method of this class itself (not inherited), or null.
   const std::vector<MethodEntry>* Methods(std::string_view name, bool isStatic) const;
 
@@ -88,6 +102,7 @@ class JavaClass {
   std::vector<ConstructorEntry> constructors_;
   std::unordered_map<std::string, std::vector<MethodEntry>, JavaNameHash, JavaNameEqual> methods_;
   std::unordered_map<std::string, std::vector<MethodEntry>, JavaNameHash, JavaNameEqual> staticMethods_;
+  std::unordered_map<std::string, FieldEntry, JavaNameHash, JavaNameEqual> fields_;
 };
 
 }  // namespace Android

@@ -154,6 +154,17 @@ JavaValue JavaClassRegistry::Invoke(JavaInstance& self, std::string_view method,
                              "no non-static method \"" + Signature(self.ClassName(), method, args, returns) + "\"");
 }
 
+JavaValue JavaClassRegistry::GetField(JavaInstance& self, std::string_view field, const JavaTypeRef& type) const {
+  auto cls = Require(self.ClassName());
+  for (int depth = 0; cls && depth < 64; ++depth) {
+    if (const auto* entry = cls->Field(field); entry && entry->type.type == type.type) return entry->get(self);
+    if (cls->Superclass().empty()) break;
+    cls = Find(cls->Superclass());
+  }
+  throw AndroidJavaException("java.lang.NoSuchFieldError", "no \"" + type.Descriptor() + "\" field \"" + std::string(field) +
+                                                               "\" in class \"" + JavaTypeRef::Object(self.ClassName()).Descriptor() + "\"");
+}
+
 JavaValue JavaClassRegistry::InvokeStatic(const JavaClass& javaClass, std::string_view method, JavaArguments args,
                                           const JavaTypeRef& returns) const {
   const auto found = FindMethod(Require(javaClass.Name()), method, args, returns, true);

@@ -39,6 +39,9 @@ class JavaClassRegistry {
 
   std::shared_ptr<JavaInstance> Construct(const JavaClass& javaClass, JavaArguments args) const;
   JavaValue Invoke(JavaInstance& self, std::string_view method, JavaArguments args, const JavaTypeRef& returns) const;
+  // An instance field of the instance's class or a superclass, of the asked type; else
+  // "java.lang.NoSuchFieldError: no \"I\" field \"name\" in class \"Lpkg/Cls;\"".
+  JavaValue GetField(JavaInstance& self, std::string_view field, const JavaTypeRef& type) const;
   JavaValue InvokeStatic(const JavaClass& javaClass, std::string_view method, JavaArguments args,
                          const JavaTypeRef& returns) const;
 

@@ -158,6 +158,8 @@ class Boxed {
   ~Boxed() = default;
 
   Kind GetKind() const { return kind_; }
+  // Bytes of an integer's C# type (1 for sbyte and byte, 2 for short and ushort, 4, 8); 0 otherwise.
+  std::uint8_t IntegerSize() const { return kind_ == Kind::Int32 || kind_ == Kind::Int64 || kind_ == Kind::UInt32 || kind_ == Kind::UInt64 ? size_ : 0; }
   bool IsNull() const { return kind_ == Kind::Null; }
   bool IsNumber() const;
   bool IsIntegral() const;

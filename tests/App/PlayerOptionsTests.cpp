@@ -49,6 +49,36 @@ TEST(PlayerOptionsTest, TheBotTakesTheOffersUnlessToldToDeclineThem) {
   EXPECT_EQ(declining->levels, 2);
 }
 
+TEST(PlayerOptionsTest, RemoteValuesComeFromAFileOrAnHttpAddress) {
+  std::string error;
+  const auto plain = Parse({}, error);
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->remoteValues);
+  EXPECT_FALSE(plain->remoteValuesUrl);
+  const auto file = Parse({"--remote-values", "Content/RemoteConfig/demo.json"}, error);
+  ASSERT_TRUE(file) << error;
+  EXPECT_EQ(file->remoteValues->string(), "Content/RemoteConfig/demo.json");
+  const auto url = Parse({"--remote-values-url", "http://127.0.0.1:8080/remote-config"}, error);
+  ASSERT_TRUE(url) << error;
+  EXPECT_EQ(*url->remoteValuesUrl, "http://127.0.0.1:8080/remote-config");
+
+  EXPECT_FALSE(Parse({"--remote-values-url", "ftp://host/values"}, error));
+  EXPECT_EQ(error, "--remote-values-url takes an http or https address, not 'ftp://host/values'");
+  EXPECT_FALSE(Parse({"--remote-values", "a.json", "--remote-values-url", "http://h/v"}, error));
+  EXPECT_EQ(error, "--remote-values and --remote-values-url cannot be used together");
+}
+
+TEST(PlayerOptionsTest, TheSimulatedUserGrantsConsentUnlessToldToDeny) {
+  std::string error;
+  EXPECT_TRUE(Parse({}, error)->consentGranted);
+  EXPECT_TRUE(Parse({"--consent", "granted"}, error)->consentGranted);
+  EXPECT_FALSE(Parse({"--consent", "denied"}, error)->consentGranted);
+  EXPECT_FALSE(Parse({"--consent", "Denied"}, error));
+  EXPECT_EQ(error, "--consent takes granted or denied, not 'Denied'");
+  EXPECT_FALSE(Parse({"--consent"}, error));
+  EXPECT_EQ(error, "missing value for --consent");
+}
+
 TEST(PlayerOptionsTest, BadAutoplayValuesAreRefusedWithTheirText) {
   struct Case {
     std::vector<std::string> arguments;

@@ -86,12 +86,12 @@ TEST_F(AdsStartUpTest, TheBridgeFindsTheRealControllersAndTheUnitsBecomeReadyThr
   ASSERT_TRUE(Interstitial()->CurrentProvider());
   EXPECT_EQ(std::string(Interstitial()->CurrentProvider()->GetType().Name()), "LevelPlayInterstitialProvider");
   EXPECT_EQ(Rewarded()->State(), AdState::Ready);
-  // The mediation SDK was started from the shipped "LevelPlayConfigNode" (no consent service
-  // in this program: consent not granted).
+  // The mediation SDK was started from the shipped "LevelPlayConfigNode" once the consent
+  // service knew the consent: the simulated user granted it in the consent platform's dialog.
   const auto inits = SentLines("init");
   ASSERT_EQ(inits.size(), 1u);
   EXPECT_NE(inits[0].find("\"segment\":\"istestwithbid\""), std::string::npos) << inits[0];
-  EXPECT_NE(inits[0].find("\"consent\":false"), std::string::npos) << inits[0];
+  EXPECT_NE(inits[0].find("\"consent\":true"), std::string::npos) << inits[0];
   EXPECT_TRUE(log.Messages(Engine::LogType::Error).empty());
 }
 
