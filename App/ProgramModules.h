@@ -30,7 +30,11 @@
 #include "Core/Plenwarter/FirebaseRemoteConfig/FirebaseRemoteConfigTypes.h"
 #include "Core/Plenwarter/FirebaseSdk/FirebaseSdkTypes.h"
 #include "Core/Extras/AdvertisingId/AdvertisingIdTypes.h"
+#include "Core/Extras/RateMe/RateMeTypes.h"
+#include "Core/Extras/StoreVariants/StoreVariantsTypes.h"
 #include "Core/Extras/Usercentrics/UsercentricsTypes.h"
+#include "Core/Modules/ApplicationMetadata/ApplicationMetadataTypes.h"
+#include "Core/Modules/ApplicationMetadata/SystemLocaleProvider.h"
 #include "Core/Modules/Assets/AssetsTypes.h"
 #include "Core/Modules/Consent/ConsentTypes.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
@@ -78,6 +82,10 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {Firebase::ModuleName, &Firebase::RegisterTypes},
       {Firebase::RemoteConfigModuleName, &Firebase::RegisterRemoteConfigTypes},
       {Firebase::CrashlyticsModuleName, &Firebase::RegisterCrashlyticsTypes},
+      // Application metadata, the review prompt and the store vocabulary.
+      {Metadata::ModuleName, &Metadata::RegisterTypes},
+      {RateMe::ModuleName, &RateMe::RegisterTypes},
+      {StoreVariants::ModuleName, &StoreVariants::RegisterTypes},
       {Advertisements::ModuleName, &Advertisements::RegisterTypes},
       {Advertisements::Selectors::QvsdkModuleName, &Advertisements::Selectors::RegisterQvsdkSelectorTypes},
       // The mediation network (LevelPlay): its configuration and its providers.
@@ -91,11 +99,12 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
 inline void LoadProgramTypes() { System::TypeRegistry::LoadProgram(ProgramModules()); }
 
 // What the program installs before the engine boots, once its clock is chosen: the engine's
-// task timers, the load-time hooks of the SDK core and of the game, the simulated Java
-// classes the program calls, the back ends of the core's remote-config handler, and the
-// project's tags and layer names (content needs them).
+// task timers, the load-time hooks of the SDK (the device locale, the core) and of the game,
+// the simulated Java classes the program calls, the back ends of the core's remote-config
+// handler, and the project's tags and layer names (content needs them).
 inline void InstallProgram() {
   ::Engine::EngineTimers::Install();
+  SystemLocaleProvider::RegisterLoadHook();
   CoreLoadHooks::Register();
   ::GameLoadHooks::Register();
   ::Android::Java::RegisterVibratorClasses(::Android::JavaClassRegistry::Instance());

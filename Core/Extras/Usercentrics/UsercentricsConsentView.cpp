@@ -28,21 +28,25 @@ System::Threading::Tasks::Task<ConsentViewResult> UsercentricsConsentView::ShowL
                                                                                      std::string_view busyError,
                                                                                      Start start) {
   Log::InfoFormat("{0}::{1}", ClassName, operation);
-  if (taskCompletionSource) {
+  const std::shared_ptr<bool> pendingShow = taskCompletionSource;
+  if (*pendingShow) {
     Log::Error(std::string(busyError));
     co_return ConsentViewResult(std::vector<Consent>{});
   }
-  System::Threading::Tasks::TaskCompletionSource<ConsentViewResult> pending;
-  taskCompletionSource = pending;
-  try {
+  *pendingShow = true;
+  // Clears the mark however the show ends.
+  const std::unique_ptr<bool, void (*)(bool*)> clearPending(pendingShow.get(), [](bool* pending) { *pending = false; });
+  System::Threading::Tasks::Task<ConsentViewResult> answer;
+  {
+    // Only the bridge's callback keeps the source: when the bridge goes without answering,
+    // the show ends cancelled instead of waiting for ever.
+    System::Threading::Tasks::TaskCompletionSource<ConsentViewResult> pending;
+    answer = pending.GetTask();
     // Each show's callback completes its own source: only the first answer counts.
     ((*NativeProxy()).*start)([pending](ConsentViewResult result) { pending.TrySetResult(std::move(result)); });
-  } catch (...) {
-    taskCompletionSource.reset();
-    throw;
   }
-  ConsentViewResult result = co_await pending.GetTask();
-  taskCompletionSource.reset();
+  // From here on only locals: the view may be gone when the answer comes.
+  ConsentViewResult result = co_await answer;
   co_return result;
 }
 

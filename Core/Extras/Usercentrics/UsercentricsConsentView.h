@@ -38,7 +38,10 @@ class UsercentricsConsentView : public virtual IConsentView {
   std::shared_ptr<UsercentricsNativeProxyWrapper> NativeProxy();
 
   std::shared_ptr<UsercentricsNativeProxyWrapper> lazyNativeProxy;
-  std::optional<System::Threading::Tasks::TaskCompletionSource<ConsentViewResult>> taskCompletionSource;
+  // Whether a show is pending, shared with the show's coroutine: it clears the mark after the
+  // answer without touching the view, which its owner may have dropped meanwhile. The show's
+  // completion source itself lives only in the bridge's callback.
+  std::shared_ptr<bool> taskCompletionSource = std::make_shared<bool>(false);
 };
 
 }  // namespace Velmarin::Privacy::Usercentrics

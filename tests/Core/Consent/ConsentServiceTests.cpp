@@ -71,6 +71,17 @@ TEST_F(ConsentTest, TheConfiguredUsersDenialReachesEveryTemplate) {
   EXPECT_TRUE(consent->DidAskForConsent(ConsentType::All));
 }
 
+TEST_F(ConsentTest, AnAnswerAfterTheServiceWentReachesNothing) {
+  GoogleAdvertisingId::SetAutoAnswer(false);
+  auto consent = Start(ShippedConsentNode());
+  ASSERT_TRUE(Android::JavaThread::WaitIdle());
+  consent.reset();
+  Core::ResetForTests();
+  // The platform's answer was posted to the main thread before the service went.
+  Pump();
+  EXPECT_EQ(GoogleAdvertisingId::RequestCount(), 0u);
+}
+
 // ---- Views: order, grouping, configuration faults
 
 TEST_F(ConsentTest, AskingForNoneShowsNothingAndRaisesNothing) {

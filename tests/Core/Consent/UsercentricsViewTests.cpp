@@ -8,7 +8,11 @@
 #include <filesystem>
 
 #include "Core/Extras/Usercentrics/UsercentricsConsentView.h"
+#include "Platform/Android/AndroidJavaException.h"
 #include "Platform/Android/Java/CoreUsercentrics.h"
+#include "Platform/Android/Java/PlatformServicesClasses.h"
+#include "Platform/Android/JavaClass.h"
+#include "Platform/Android/JavaClassRegistry.h"
 #include "Platform/Engine/Application.h"
 #include "tests/Core/Consent/ConsentTestSupport.h"
 
@@ -135,6 +139,25 @@ TEST_F(UsercentricsViewTest, FailedAndUnreadableAnswersEndTheRequestWithAnError)
     consent->ConsentChanged().Clear();
     consent->AskForConsentFailed().Clear();
   }
+}
+
+TEST_F(UsercentricsViewTest, AJavaErrorWhileStartingFailsTheShowAndFreesTheInstance) {
+  StartWith();
+  // A bridge without its methods: the show's start throws on the Java side.
+  Android::JavaClassRegistry::Instance().Register(Android::JavaClass(CoreUsercentrics::ClassName));
+  UsercentricsConsentView view;
+  auto failed = view.Show();
+  ASSERT_TRUE(failed.IsCompleted());
+  EXPECT_THROW(failed.GetResult(), Android::AndroidJavaException);
+  // The request of the consent service ends with that error too, and nothing counts as asked.
+  auto request = consent->AskForConsentAsync(ConsentType::Legal);
+  ASSERT_TRUE(request.IsCompleted());
+  EXPECT_THROW(request.GetResult(), Android::AndroidJavaException);
+  EXPECT_FALSE(consent->DidAskForConsent(ConsentType::Legal));
+
+  Android::Java::RegisterPlatformServicesClasses(Android::JavaClassRegistry::Instance());
+  const ConsentViewResult result = Await(view.Show());
+  EXPECT_FALSE(result.Error()) << "the instance is not left busy";
 }
 
 TEST_F(UsercentricsViewTest, ThePlatformAnswersFromItsStoreWhileTheUsersChoiceStands) {

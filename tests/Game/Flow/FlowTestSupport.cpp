@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "Core/Extras/RateMe/RateMeTypes.h"
 #include "Core/Modules/EngineToolkit/EngineToolkitTypes.h"
 #include "Core/Modules/Foundation/Diagnostics/Exceptions.h"
 #include "Core/Modules/Foundation/Services/Initialization/RequiredServicesAttribute.h"
@@ -20,6 +21,10 @@
 #include "Game/Game/Level/Character/PlayerController.h"
 #include "Game/Game/Level/LevelBehaviour.h"
 #include "Game/GameModule.h"
+#include "Platform/Android/Java/PlatformServicesClasses.h"
+#include "Platform/Android/Java/RateMe.h"
+#include "Platform/Android/JavaClassRegistry.h"
+#include "Platform/Android/JavaThread.h"
 #include "Platform/Engine/Application.h"
 #include "Platform/Engine/Content.h"
 #include "Platform/Engine/EngineTypes.h"
@@ -45,13 +50,6 @@ void RegisterAdsDouble(System::TypeRegistrar& r) {
   r.Class<AdsServiceDouble>("FlowTests.AdsServiceDouble")
       .Base<Velmarin::CoreService>()
       .Implements<IAdvertisementsService>()
-      .With<Velmarin::RequiredServicesAttribute>();
-}
-
-void RegisterRateMeDouble(System::TypeRegistrar& r) {
-  r.Class<RateMeDouble>("FlowTests.RateMeDouble")
-      .Base<Velmarin::CoreService>()
-      .Implements<Velmarin::RateMe::IRateMeService>()
       .With<Velmarin::RequiredServicesAttribute>();
 }
 
@@ -103,10 +101,14 @@ void FlowTest::SetUp() {
   Engine::Application::SetPersistentDataPath(directory_->Path().string());
   ResetProcessState();
   Engine::PlayerPrefs::Open(directory_->Path());
+  Android::Java::RegisterPlatformServicesClasses(Android::JavaClassRegistry::Instance());
+  Android::Java::RateMe::Reset();
   UseServices({});
 }
 
 void FlowTest::TearDown() {
+  // The review component's answers run on the Java thread; none is left for the next test.
+  Android::JavaThread::WaitIdle();
   ResetProcessState();
   Engine::Resources::UnregisterAll();
   Engine::PlayerPrefs::Close();
@@ -126,7 +128,7 @@ void FlowTest::UseServices(Services services) {
       {GameModule::ModuleName, &GameModule::RegisterTypes},
   };
   if (services.ads) modules.push_back({"FlowTests.Ads", &RegisterAdsDouble});
-  if (services.rateMe) modules.push_back({"FlowTests.RateMe", &RegisterRateMeDouble});
+  if (services.rateMe) modules.push_back({Velmarin::RateMe::ModuleName, &Velmarin::RateMe::RegisterTypes});
   auto registry = std::make_unique<System::TypeRegistry>(modules);
   Velmarin::Utility::ReflectionUtility::UseRegistry(*registry);
   Engine::Content::UseRegistry(registry.get());
@@ -165,8 +167,11 @@ AdsServiceDouble& FlowTest::Ads() {
   return *service;
 }
 
-RateMeDouble& FlowTest::RateMe() {
-  auto service = std::dynamic_pointer_cast<RateMeDouble>(Core::GetService<Velmarin::RateMe::IRateMeService>());
+std::size_t FlowTest::ReviewRequests() { return Android::Java::RateMe::RequestCount(); }
+
+Velmarin::RateMe::AndroidRateMeService& FlowTest::RateMe() {
+  auto service = std::dynamic_pointer_cast<Velmarin::RateMe::AndroidRateMeService>(
+      Core::GetService<Velmarin::RateMe::IRateMeService>());
   if (!service) throw std::logic_error("the test started no review-prompt service");
   return *service;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The level flow's test bench: a fresh engine, game statics, settings store (a temporary
 // directory that outlives a simulated restart), analytics kept in memory, the SDK locator over
-// a registry of the SDK's modules, the engine's and the game's types, and test doubles of the
-// advertisements service (with scripted rewarded and interstitial controllers) and of the
-// review-prompt service.
+// a registry of the SDK's modules, the engine's and the game's types, a test double of the
+// advertisements service (with scripted rewarded and interstitial controllers) and the
+// program's review-prompt service over the simulated review component.
 //
-//   StartCore({.ads = true, .rateMe = true});     // Core::Initialize over the doubles
+//   StartCore({.ads = true, .rateMe = true});     // Core::Initialize over the ads double
 //   Ads().rewarded->BecomeReady();                 // raises Ready
 //   Ads().rewarded->Finish({.success = true, .rewarded = true});
 
@@ -21,6 +21,7 @@
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/IRewardedController.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/Results/InterstitialAdResult.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/Results/RewardedAdResult.h"
+#include "Core/Extras/RateMe/AndroidRateMeService.h"
 #include "Core/Modules/ServicesFacade/Interfaces/RateMe/IRateMeService.h"
 #include "Platform/Engine/Time.h"
 #include "Platform/Runtime/TypeRegistry.h"
@@ -146,25 +147,6 @@ class AdsServiceDouble : public Velmarin::CoreService, public virtual IAdvertise
   System::Event<bool> fullscreen_;
 };
 
-// The review-prompt double: counts launches.
-class RateMeDouble : public Velmarin::CoreService, public virtual Velmarin::RateMe::IRateMeService {
- public:
-  int launches = 0;
-  System::Event<>& ReviewFlowFinished() override { return finished_; }
-  void LaunchReviewFlow() override { ++launches; }
-  void LaunchReviewFlow(std::function<void()> completion) override {
-    ++launches;
-    if (completion) completion();
-  }
-
- protected:
-  void Initialize() override {}
-  void Deinitialize() override {}
-
- private:
-  System::Event<> finished_;
-};
-
 struct Services {
   bool ads = false;
   bool rateMe = false;
@@ -186,7 +168,10 @@ class FlowTest : public GameTesting::GameTest {
   void SimulateRestart();
 
   AdsServiceDouble& Ads();
-  RateMeDouble& RateMe();
+  // The program's review prompt over the simulated review component; its launches are the
+  // component's requests.
+  Velmarin::RateMe::AndroidRateMeService& RateMe();
+  static std::size_t ReviewRequests();
 
   // Analytics sent so far, and only those of one kind.
   static std::vector<GameAnalyticsSDK::GameAnalyticsEvent> Sent();

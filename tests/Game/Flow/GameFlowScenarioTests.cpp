@@ -137,7 +137,7 @@ TEST_F(GameFlowScenarioTest, WinsALossAndAPurchaseSurviveARestart) {
                                       "Fail:New_Input:Level_3:Level_Progress", "Start:New_Input:Level_3:Level_Progress"}));
   // Level numbers below 15 ask for no interstitial.
   EXPECT_TRUE(Ads().interstitial->shows.empty());
-  EXPECT_EQ(RateMe().launches, 0);
+  EXPECT_EQ(ReviewRequests(), 0u);
 
   // The process dies here; only what reached the disk counts.
   SimulateRestart();
@@ -183,7 +183,7 @@ TEST_F(GameFlowScenarioTest, TheTenthLevelWonAsksForAReviewAndLevelFifteenForAnI
   EXPECT_EQ(LevelName(), "Level_02(Clone)");  // index 9 of eight templates
   KillEnemies();
   WinAndGoOn();
-  EXPECT_EQ(RateMe().launches, 1);
+  EXPECT_EQ(ReviewRequests(), 1u);
   for (int level = 11; level <= 15; ++level) {
     KillEnemies();
     WinAndGoOn();

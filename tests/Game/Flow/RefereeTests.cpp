@@ -250,7 +250,7 @@ TEST_P(ReviewPromptTest, TheTenthLevelWonLaunchesTheReviewFlow) {
   Engine::Player::Tick();
   EXPECT_EQ(RateMe().ReviewFlowFinished().Count(), 1u);
   ActionManager::OnMovingFinished();
-  EXPECT_EQ(RateMe().launches, GetParam().launches);
+  EXPECT_EQ(ReviewRequests(), static_cast<std::size_t>(GetParam().launches));
   Engine::Object::Destroy(*rig.root);
   Engine::Player::Tick();
   EXPECT_EQ(RateMe().ReviewFlowFinished().Count(), 0u);
@@ -270,7 +270,7 @@ TEST_F(RefereeTest, TheReviewServiceIsLookedUpWhenTheCoreStartsAfterTheLevel) {
   ASSERT_TRUE(Core::IsInitialized());
   ASSERT_NE(rig.referee->rateMeService, nullptr);
   ActionManager::OnMovingFinished();
-  EXPECT_EQ(RateMe().launches, 1);
+  EXPECT_EQ(ReviewRequests(), 1u);
 }
 
 TEST_F(RefereeTest, WithoutAReviewServiceTheWinWarnsOnceAndGoesOn) {

@@ -16,6 +16,7 @@
 #include "Game/Game/GameInstance.h"
 #include "Game/Game/Level/LevelBehaviour.h"
 #include "Platform/Android/Java/AdQualityClasses.h"
+#include "Platform/Android/Java/CoreUsercentrics.h"
 #include "Platform/Engine/Application.h"
 #include "Platform/Engine/Content.h"
 #include "Platform/Engine/EngineTimers.h"
@@ -73,6 +74,8 @@ void AdsIntegrationTest::SetUp() {
   Engine::Application::SetPlatform(Engine::RuntimePlatform::Android);
   Engine::Time::UseVirtualClock();
   Velmarin::InstallProgram();
+  // The simulated user grants consent in the consent platform's dialog unless a test says otherwise.
+  Android::Java::CoreUsercentrics::Reset();
 }
 
 void AdsIntegrationTest::TearDown() {

@@ -14,6 +14,9 @@
 #include "Core/Modules/Advertisements/Controllers/RewardedController.h"
 #include "Core/Modules/LevelplayAdvertisementsProvider/LevelPlayUtils.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/IAdImpressionInfo.h"
+#include "Core/Modules/ServicesFacade/Interfaces/Privacy/IConsentService.h"
+#include "Core/Modules/ServicesFacadeCore/Core/Core.h"
+#include "Platform/Android/Java/CoreUsercentrics.h"
 #include "Game/AdsManager.h"
 #include "Game/Game/ActionManager.h"
 #include "Game/Game/GameInstance.h"
@@ -93,6 +96,21 @@ TEST_F(AdsStartUpTest, TheBridgeFindsTheRealControllersAndTheUnitsBecomeReadyThr
   EXPECT_NE(inits[0].find("\"segment\":\"istestwithbid\""), std::string::npos) << inits[0];
   EXPECT_NE(inits[0].find("\"consent\":true"), std::string::npos) << inits[0];
   EXPECT_TRUE(log.Messages(Engine::LogType::Error).empty());
+}
+
+// A user who refuses consent in the consent platform's dialog: the mediation SDK waits for
+// the answer and starts with consent withheld; the ads still fill.
+TEST_F(AdsStartUpTest, TheMediationStartsWithTheConsentTheUserRefused) {
+  Android::Java::CoreUsercentrics::SetUserChoice(false);
+  StartAt(0, Filling());
+  ASSERT_TRUE(RunUntil([] { return Rewarded() && Rewarded()->State() == AdState::Ready; }, 30.0));
+  const auto inits = SentLines("init");
+  ASSERT_EQ(inits.size(), 1u);
+  EXPECT_NE(inits[0].find("\"consent\":false"), std::string::npos) << inits[0];
+  const auto consent = Core::GetService<Velmarin::Privacy::IConsentService>();
+  ASSERT_TRUE(consent);
+  EXPECT_TRUE(consent->DidAskForConsent(Velmarin::Privacy::ConsentType::All));
+  EXPECT_EQ(consent->GetConsentStatus("kYgzAeUbd"), Velmarin::Privacy::ConsentStatus::Denied);
 }
 
 // The last-bullet offer over the real ads layer: the offer popup, the referee, the bridge,
