@@ -25,6 +25,7 @@
 #include "Game/GameModule.h"
 #include "Core/Modules/Advertisements/AdvertisementsTypes.h"
 #include "Core/Modules/LevelplayAdvertisementsProvider/LevelPlayTypes.h"
+#include "Core/Modules/LevelplayUserJourney/LevelPlayUserJourneyTypes.h"
 #include "Core/Plenwarter/QvsdkSelector/QvsdkSelectorTypes.h"
 #include "Core/Plenwarter/FirebaseCrashlytics/FirebaseCrashlyticsTypes.h"
 #include "Core/Plenwarter/FirebaseRemoteConfig/FirebaseRemoteConfigTypes.h"
@@ -34,8 +35,10 @@
 #include "Core/Extras/StoreVariants/StoreVariantsTypes.h"
 #include "Core/Extras/Usercentrics/UsercentricsTypes.h"
 #include "Core/Modules/ApplicationMetadata/ApplicationMetadataTypes.h"
+#include "Core/Modules/AppsflyerSdk/AppsflyerSdkTypes.h"
 #include "Core/Modules/ApplicationMetadata/SystemLocaleProvider.h"
 #include "Core/Modules/Assets/AssetsTypes.h"
+#include "Core/Modules/BusinessLogic/BusinessLogicTypes.h"
 #include "Core/Modules/Consent/ConsentTypes.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
 #include "Core/Modules/CoreServices/CoreServicesTypes.h"
@@ -86,10 +89,16 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {Metadata::ModuleName, &Metadata::RegisterTypes},
       {RateMe::ModuleName, &RateMe::RegisterTypes},
       {StoreVariants::ModuleName, &StoreVariants::RegisterTypes},
+      // Install attribution (requires consent, the advertising identifier and the metadata).
+      {Attribution::ModuleName, &Attribution::RegisterTypes},
       {Advertisements::ModuleName, &Advertisements::RegisterTypes},
       {Advertisements::Selectors::QvsdkModuleName, &Advertisements::Selectors::RegisterQvsdkSelectorTypes},
+      // The ad-quality user journey (its Android service requires attribution).
+      {Advertisements::UserJourney::ModuleName, &Advertisements::UserJourney::RegisterTypes},
       // The mediation network (LevelPlay): its configuration and its providers.
       {Advertisements::LevelPlay::ModuleName, &Advertisements::LevelPlay::RegisterTypes},
+      // The revenue business logic (after attribution, the social network and remote configuration).
+      {BusinessLogic::ModuleName, &BusinessLogic::RegisterTypes},
       // The game's module (its components and the configuration digest).
       {GameModule::ModuleName, &RegisterGameModuleTypes},
   };
