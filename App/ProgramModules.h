@@ -27,9 +27,11 @@
 #include "Core/Modules/LevelplayAdvertisementsProvider/LevelPlayTypes.h"
 #include "Core/Modules/LevelplayUserJourney/LevelPlayUserJourneyTypes.h"
 #include "Core/Plenwarter/QvsdkSelector/QvsdkSelectorTypes.h"
+#include "Core/Plenwarter/QvsdkFacade/QvsdkFacadeTypes.h"
 #include "Core/Plenwarter/FirebaseCrashlytics/FirebaseCrashlyticsTypes.h"
 #include "Core/Plenwarter/FirebaseRemoteConfig/FirebaseRemoteConfigTypes.h"
 #include "Core/Plenwarter/FirebaseSdk/FirebaseSdkTypes.h"
+#include "Core/Plenwarter/FacebookSdk/FacebookSdkTypes.h"
 #include "Core/Extras/AdvertisingId/AdvertisingIdTypes.h"
 #include "Core/Extras/RateMe/RateMeTypes.h"
 #include "Core/Extras/StoreVariants/StoreVariantsTypes.h"
@@ -91,6 +93,8 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {StoreVariants::ModuleName, &StoreVariants::RegisterTypes},
       // Install attribution (requires consent, the advertising identifier and the metadata).
       {Attribution::ModuleName, &Attribution::RegisterTypes},
+      // The social network (after consent and the advertising identifier).
+      {Facebook::ModuleName, &Facebook::RegisterTypes},
       {Advertisements::ModuleName, &Advertisements::RegisterTypes},
       {Advertisements::Selectors::QvsdkModuleName, &Advertisements::Selectors::RegisterQvsdkSelectorTypes},
       // The ad-quality user journey (its Android service requires attribution).
@@ -99,6 +103,8 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {Advertisements::LevelPlay::ModuleName, &Advertisements::LevelPlay::RegisterTypes},
       // The revenue business logic (after attribution, the social network and remote configuration).
       {BusinessLogic::ModuleName, &BusinessLogic::RegisterTypes},
+      // The older static SDK facade (its component only).
+      {::Tarnvik::Quorvane::ModuleName, &::Tarnvik::Quorvane::RegisterTypes},
       // The game's module (its components and the configuration digest).
       {GameModule::ModuleName, &RegisterGameModuleTypes},
   };

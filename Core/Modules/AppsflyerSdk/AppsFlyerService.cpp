@@ -69,7 +69,10 @@ AppsFlyerService::~AppsFlyerService() {
   }
 }
 
-void AppsFlyerService::ResetProcessStateForTests() { Process() = {}; }
+void AppsFlyerService::ResetProcessStateForTests() {
+  if (AppsFlyerListener* listener = Process().listener.Get()) ::Engine::Object::Destroy(listener->GetGameObject());
+  Process() = {};
+}
 
 bool AppsFlyerConfigNode::IsValid() const {
   if (userInviteAttribution) {
