@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/Modules/BusinessLogic/AttributionLogicService.h"
 #include "Core/Modules/BusinessLogic/BusinessLogicConfigNode.h"
 #include "Core/Modules/BusinessLogic/BusinessLogicService.h"
 #include "Core/Modules/Foundation/Services/CoreService.h"
@@ -28,6 +29,11 @@ void RegisterTypes(System::TypeRegistrar& r) {
       })
       .With<RequiredServicesAttribute>()
       .With<Initialization::ServiceInitializationConfigurationAttribute>(true);
+  r.Class<AttributionLogicService>("Velmarin.BusinessLogic.AttributionLogicService")
+      .Base<CoreService>()
+      .With<InitializeAfterServicesAttribute>(
+          std::vector<std::string>{System::Type::Of<Attribution::IAttributionService>().FullName()})
+      .With<RequiredServicesAttribute>();
 }
 
 }  // namespace Velmarin::BusinessLogic

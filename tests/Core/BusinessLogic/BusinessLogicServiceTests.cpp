@@ -310,3 +310,20 @@ TEST_F(BusinessLogicTest, NothingHappensBeforeTheStart) {
 
 }  // namespace
 }  // namespace Velmarin::Tests::Revenue
+
+#include "Core/Modules/BusinessLogic/AttributionLogicService.h"
+
+namespace Velmarin::Tests::Revenue {
+namespace {
+
+TEST_F(BusinessLogicTest, AdditionalDataWithoutModuleListNamesNoVersions) {
+  // The test registry ships no module list: no ads, attribution or facade versions.
+  const auto data = BusinessLogic::AttributionLogicService::AdditionalData();
+  ASSERT_EQ(data.size(), 3u);
+  EXPECT_EQ(*data.Find("ads"), "");
+  EXPECT_EQ(*data.Find("af"), "");
+  EXPECT_EQ(*data.Find("qvsdk"), "- AL");
+}
+
+}  // namespace
+}  // namespace Velmarin::Tests::Revenue
