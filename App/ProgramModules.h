@@ -29,16 +29,20 @@
 #include "Core/Modules/TesterGUI/TesterGUITypes.h"
 #include "Core/Modules/TesterGUIInterface/TesterGUIInterfaceTypes.h"
 #include "Core/Plenwarter/QvsdkSelector/QvsdkSelectorTypes.h"
+#include "Core/Plenwarter/QvsdkFacade/QvsdkFacadeTypes.h"
 #include "Core/Plenwarter/FirebaseCrashlytics/FirebaseCrashlyticsTypes.h"
 #include "Core/Plenwarter/FirebaseRemoteConfig/FirebaseRemoteConfigTypes.h"
 #include "Core/Plenwarter/FirebaseSdk/FirebaseSdkTypes.h"
+#include "Core/Plenwarter/FacebookSdk/FacebookSdkTypes.h"
 #include "Core/Extras/AdvertisingId/AdvertisingIdTypes.h"
 #include "Core/Extras/RateMe/RateMeTypes.h"
 #include "Core/Extras/StoreVariants/StoreVariantsTypes.h"
 #include "Core/Extras/Usercentrics/UsercentricsTypes.h"
 #include "Core/Modules/ApplicationMetadata/ApplicationMetadataTypes.h"
+#include "Core/Modules/AppsflyerSdk/AppsflyerSdkTypes.h"
 #include "Core/Modules/ApplicationMetadata/SystemLocaleProvider.h"
 #include "Core/Modules/Assets/AssetsTypes.h"
+#include "Core/Modules/BusinessLogic/BusinessLogicTypes.h"
 #include "Core/Modules/Consent/ConsentTypes.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
 #include "Core/Modules/CoreServices/CoreServicesTypes.h"
@@ -81,23 +85,33 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {Privacy::ModuleName, &Privacy::RegisterTypes},
       {Privacy::Usercentrics::ModuleName, &Privacy::Usercentrics::RegisterTypes},
       {AdvertisingId::ModuleName, &AdvertisingId::RegisterTypes},
+      // Analytics, remote configuration and crash reporting (analytics requires consent; the other two require analytics).
+      {Firebase::ModuleName, &Firebase::RegisterTypes},
+      {Firebase::RemoteConfigModuleName, &Firebase::RegisterRemoteConfigTypes},
+      {Firebase::CrashlyticsModuleName, &Firebase::RegisterCrashlyticsTypes},
       // Application metadata, the review prompt and the store vocabulary.
       {Metadata::ModuleName, &Metadata::RegisterTypes},
       {RateMe::ModuleName, &RateMe::RegisterTypes},
       {StoreVariants::ModuleName, &StoreVariants::RegisterTypes},
-      // Analytics (requires consent), remote configuration and crash reporting (require analytics).
-      {Firebase::ModuleName, &Firebase::RegisterTypes},
-      {Firebase::RemoteConfigModuleName, &Firebase::RegisterRemoteConfigTypes},
-      {Firebase::CrashlyticsModuleName, &Firebase::RegisterCrashlyticsTypes},
+      // Install attribution (requires consent, the advertising identifier and the metadata).
+      {Attribution::ModuleName, &Attribution::RegisterTypes},
+      // The social network (after consent and the advertising identifier).
+      {Facebook::ModuleName, &Facebook::RegisterTypes},
       {Advertisements::ModuleName, &Advertisements::RegisterTypes},
       {Advertisements::Selectors::QvsdkModuleName, &Advertisements::Selectors::RegisterQvsdkSelectorTypes},
+      // The ad-quality user journey (its Android service requires attribution).
+      {Advertisements::UserJourney::ModuleName, &Advertisements::UserJourney::RegisterTypes},
       // The mediation network (LevelPlay): its configuration and its providers.
       {Advertisements::LevelPlay::ModuleName, &Advertisements::LevelPlay::RegisterTypes},
       // The debug tool: its contracts, then the service, its document host and its launcher;
-      // the user journey's page (its services wait for an attribution service).
+      // the user journey's page.
       {TesterGUI::InterfaceModuleName, &TesterGUI::RegisterInterfaceTypes},
       {TesterGUI::ModuleName, &TesterGUI::RegisterTypes},
       {Advertisements::UserJourney::InterfaceModuleName, &Advertisements::UserJourney::RegisterInterfaceTypes},
+      // The revenue business logic (after attribution, the social network and remote configuration).
+      {BusinessLogic::ModuleName, &BusinessLogic::RegisterTypes},
+      // The older static SDK facade (its component only).
+      {::Tarnvik::Quorvane::ModuleName, &::Tarnvik::Quorvane::RegisterTypes},
       // The game's module (its components and the configuration digest).
       {GameModule::ModuleName, &RegisterGameModuleTypes},
   };
@@ -107,9 +121,9 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
 inline void LoadProgramTypes() { System::TypeRegistry::LoadProgram(ProgramModules()); }
 
 // What the program installs before the engine boots, once its clock is chosen: the engine's
-// task timers, the load-time hooks of the SDK (the device locale, the core) and of the game, the simulated Java
-// classes the program calls, the back ends of the core's remote-config handler, and the
-// project's tags and layer names (content needs them).
+// task timers, the load-time hooks of the SDK (the device locale, the core) and of the game,
+// the simulated Java classes the program calls, the back ends of the core's remote-config
+// handler, and the project's tags and layer names (content needs them).
 inline void InstallProgram() {
   ::Engine::EngineTimers::Install();
   SystemLocaleProvider::RegisterLoadHook();

@@ -37,6 +37,7 @@
 #include "App/Player/TesterGuiTour.h"
 #include "App/ProgramModules.h"
 #include "Game/AdsReport.h"
+#include "Core/Modules/BusinessLogic/BusinessLogicService.h"
 #include "Game/Autoplay/AutoplayBot.h"
 #include "Core/Modules/Advertisements/Service/AdvertisementsConfigNode.h"
 #include "Core/Modules/JsonSerializer/Json.h"
@@ -94,6 +95,22 @@ std::string UnusableContent(const std::filesystem::path& content) {
     return "the SDK configuration 'Core/config' cannot be read from the content folder '" + content.string() + "'";
   }
   return {};
+}
+
+// The business logic's account of the run: the lifetime ad revenue (continued from earlier
+// runs through the settings store), the thresholds it fired and the "ad_impression" events
+// it handed to analytics in this run.
+std::vector<std::string> RevenueSummaryLines() {
+  auto service = std::dynamic_pointer_cast<Velmarin::BusinessLogic::BusinessLogicService>(
+      Core::GetService<Velmarin::BusinessLogic::IBusinessLogicService>());
+  if (!service) return {"Revenue: the business logic is not running"};
+  const auto report = service->AdRevenueReport();
+  std::vector<std::string> lines;
+  lines.push_back(System::Format("Revenue: lifetime ad revenue {0:F6} USD, {1} \"ad_impression\" events sent, {2} thresholds fired",
+                                 report.lifetimeAdRevenue, report.adImpressionEvents,
+                                 static_cast<std::int32_t>(report.thresholdEvents.size())));
+  for (const std::string& name : report.thresholdEvents) lines.push_back("  threshold " + name);
+  return lines;
 }
 
 bool Echoes(LogLevel level, Engine::LogType type) {
@@ -334,6 +351,7 @@ int Run(int argc, char** argv) {
     std::cout << System::Format("Autoplay: {0} of {1} levels won (seed {2})\n", static_cast<std::int32_t>(won),
                                 static_cast<std::int32_t>(results.size()), static_cast<std::int64_t>(options->seed));
     for (const std::string& line : ads.SummaryLines()) std::cout << line << "\n";
+    for (const std::string& line : RevenueSummaryLines()) std::cout << line << "\n";
     if (!bot->Finished()) {
       std::cout << System::Format("Autoplay: stopped after {0} frames with {1} of {2} levels played\n", framesRun,
                                   static_cast<std::int32_t>(results.size()), options->levels);
