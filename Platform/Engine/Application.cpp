@@ -15,7 +15,6 @@ struct ApplicationState {
   std::string temporaryCachePath;
   std::optional<std::string> streamingAssetsPath;
   std::string productName = "Velmarin";
-  std::string identifier = "com.velmarin.ricochet";
   std::string version = "0.1.0";
   bool batchMode = false;
   bool isPlaying = true;
@@ -95,8 +94,6 @@ bool Application::IsPlaying() { return Get(&ApplicationState::isPlaying); }
 void Application::SetIsPlaying(bool playing) { Write(&ApplicationState::isPlaying, playing); }
 std::string Application::ProductName() { return Get(&ApplicationState::productName); }
 void Application::SetProductName(std::string name) { Write(&ApplicationState::productName, std::move(name)); }
-std::string Application::Identifier() { return Get(&ApplicationState::identifier); }
-void Application::SetIdentifier(std::string identifier) { Write(&ApplicationState::identifier, std::move(identifier)); }
 std::string Application::Version() { return Get(&ApplicationState::version); }
 void Application::SetVersion(std::string version) { Write(&ApplicationState::version, std::move(version)); }
 bool Application::IsMobilePlatform() {

@@ -38,8 +38,6 @@ class Application {
   // The product's name, its application identifier and its version, as the build sets them.
   static std::string ProductName();
   static void SetProductName(std::string name);
-  static std::string Identifier();
-  static void SetIdentifier(std::string identifier);
   static std::string Version();
   static void SetVersion(std::string version);
   // Never the editor here.
