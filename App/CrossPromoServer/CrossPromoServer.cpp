@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <fstream>
 #include <iomanip>
@@ -351,6 +352,9 @@ void CrossPromoServer::Install(httplib::Server& server) {
                [this](const httplib::Request& request, httplib::Response& response) { HandleFile(request, response); });
   server.Get("/track/.*",
              [this](const httplib::Request& request, httplib::Response& response) { HandleTracking(request, response); });
+  server.Get(R"(/api/Whitelists/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
+    HandleWhitelist(request, response);
+  });
   server.Get("/log", [this](const httplib::Request& request, httplib::Response& response) {
     std::string text;
     for (const auto& entry : Entries()) text += entry.line + "\n";
@@ -379,6 +383,11 @@ CrossPromoServer::Entry CrossPromoServer::Record(const httplib::Request& request
   const auto question = request.target.find('?');
   if (question != std::string::npos) entry.query = request.target.substr(question + 1);
   entry.body = request.body;
+  for (const auto& [name, value] : request.headers) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    entry.headers.emplace(std::move(lower), value);
+  }
   entry.line = Now() + " " + entry.kind + " " + entry.method + " " + request.target + (detail.empty() ? "" : " ") + detail;
   {
     std::lock_guard lock(mutex_);
@@ -555,6 +564,19 @@ void CrossPromoServer::HandleTracking(const httplib::Request& request, httplib::
   Record(request, "tracking", Describe(failure));
   if (ApplyFailure(failure, response)) return;
   response.status = 200;
+}
+
+void CrossPromoServer::HandleWhitelist(const httplib::Request& request, httplib::Response& response) {
+  const Failure failure = TakeFailure(Route::Queue);
+  const std::string productId = request.matches[1].str();
+  Record(request, "whitelist", "productId=" + productId + Describe(failure));
+  if (ApplyFailure(failure, response)) return;
+  json answer = json::object();
+  answer["productId"] = productId;
+  answer["whitelist"] = json::array();
+  for (const auto& app : campaigns_->document.value("apps", json::array()))
+    if (TextOf(app, "productId") != productId) answer["whitelist"].push_back(TextOf(app, "productId"));
+  SendBody(failure, answer.dump(), "application/json", response);
 }
 
 void CrossPromoServer::HandleControl(const httplib::Request& request, httplib::Response& response) {

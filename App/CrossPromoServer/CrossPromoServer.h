@@ -9,6 +9,7 @@
 //   POST /api/runtime/MoreGamesQueue  More Games query (JSON) -> catalogue page and its products
 //   GET  /creatives/..., /templates/..., /moregames/...   files of the campaign folder
 //   GET  /track/...                   tracking pings: logged, answered 200 without a body
+//   GET  /api/Whitelists/<productId>  the publisher's apps that product may promote (JSON)
 //   GET  /log                         the log so far, one line per request
 //   POST /control/fail                {"route":"queue","mode":"status","status":503,"count":2}
 //   POST /control/refuse              {"seconds":5}: stop listening for that long
@@ -24,7 +25,8 @@
 // query names (its order), the apps with assets of that format (campaign order), the querying
 // app itself left out.
 //
-// Failures (per route, for the next `count` requests, or for all when count is negative):
+// Failures (per route, for the next `count` requests, or for all when count is negative; the
+// queue route's failures also apply to the whitelist route):
 //   status     answers with that HTTP status (5xx, 4xx, 204 ...) and a short text
 //   malformed  answers 200 with a body that is not JSON
 //   slow       answers correctly, a few bytes at a time with a pause between them
@@ -75,11 +77,12 @@ class CrossPromoServer {
 
   // One received request.
   struct Entry {
-    std::string kind;  // "queue", "moregames", "file", "tracking", "control", "unknown"
+    std::string kind;  // "queue", "moregames", "file", "tracking", "whitelist", "control", "unknown"
     std::string method;
     std::string path;
     std::string query;  // raw, after "?"
     std::string body;
+    std::multimap<std::string, std::string> headers;  // names in lower case
     std::string line;  // the log line written for it
   };
 
@@ -135,6 +138,7 @@ class CrossPromoServer {
   void HandleMoreGames(const httplib::Request& request, httplib::Response& response);
   void HandleFile(const httplib::Request& request, httplib::Response& response);
   void HandleTracking(const httplib::Request& request, httplib::Response& response);
+  void HandleWhitelist(const httplib::Request& request, httplib::Response& response);
   void HandleControl(const httplib::Request& request, httplib::Response& response);
 
   Options options_;
