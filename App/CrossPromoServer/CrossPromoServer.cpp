@@ -459,15 +459,20 @@ void CrossPromoServer::SendBody(const Failure& failure, const std::string& body,
       });
 }
 
+bool CrossPromoServer::ReadQuery(const httplib::Request& request, const std::string& kind, httplib::Response& response,
+                                 nlohmann::ordered_json& query) {
+  query = json::parse(request.body, nullptr, false);
+  if (query.is_object()) return true;
+  Record(request, kind, "[refused: the body is not a JSON object]");
+  response.status = 400;
+  response.set_content("the query is not a JSON object", "text/plain");
+  return false;
+}
+
 void CrossPromoServer::HandleQueue(const httplib::Request& request, httplib::Response& response) {
   const Failure failure = TakeFailure(Route::Queue);
-  json query = json::parse(request.body, nullptr, false);
-  if (!query.is_object()) {
-    Record(request, "queue", "[refused: the body is not a JSON object]");
-    response.status = 400;
-    response.set_content("the query is not a JSON object", "text/plain");
-    return;
-  }
+  json query;
+  if (!ReadQuery(request, "queue", response, query)) return;
   const std::string productId = TextOf(query, "productId");
   const std::vector<std::string> adUnits = TextsOf(query, "adUnits");
   Record(request, "queue",
@@ -505,13 +510,8 @@ void CrossPromoServer::HandleQueue(const httplib::Request& request, httplib::Res
 
 void CrossPromoServer::HandleMoreGames(const httplib::Request& request, httplib::Response& response) {
   const Failure failure = TakeFailure(Route::MoreGames);
-  json query = json::parse(request.body, nullptr, false);
-  if (!query.is_object()) {
-    Record(request, "moregames", "[refused: the body is not a JSON object]");
-    response.status = 400;
-    response.set_content("the query is not a JSON object", "text/plain");
-    return;
-  }
+  json query;
+  if (!ReadQuery(request, "moregames", response, query)) return;
   const std::string productId = TextOf(query, "productId");
   Record(request, "moregames",
          "productId=" + productId + " idfa=" + TextOf(query, "idfa") + " osType=" + TextOf(query, "osType") +

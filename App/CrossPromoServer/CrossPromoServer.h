@@ -34,6 +34,8 @@
 //   other-product  a correct queue answer whose productId is another app's
 //   refuse     (not per route) the port stops listening for a while: connections are refused
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -134,6 +136,9 @@ class CrossPromoServer {
                 httplib::Response& response);
   void WaitForRelease();
 
+  // The POST's body as a JSON object; otherwise logged, answered 400 and false.
+  bool ReadQuery(const httplib::Request& request, const std::string& kind, httplib::Response& response,
+                 nlohmann::ordered_json& query);
   void HandleQueue(const httplib::Request& request, httplib::Response& response);
   void HandleMoreGames(const httplib::Request& request, httplib::Response& response);
   void HandleFile(const httplib::Request& request, httplib::Response& response);
