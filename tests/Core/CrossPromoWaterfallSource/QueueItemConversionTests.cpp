@@ -155,6 +155,12 @@ TEST_F(QueueItemConversionTest, TheEntryCarriesTheItemAndItsTrackingAddresses) {
   ASSERT_TRUE(entry->clickUrls && entry->impressionUrls);
   EXPECT_EQ(*entry->clickUrls, (TextList{"c1", "c2"}));
   EXPECT_EQ(*entry->impressionUrls, (TextList{"i1"}));
+  // The entry is logged as indented JSON.
+  bool logged = false;
+  for (const auto& line : log.Messages(::Engine::LogType::Log))
+    logged = logged || (line.starts_with("[CPWaterfallSource] converted waterfall entry {") &&
+                        line.find("\"displayName\": \"Game B\"") != std::string::npos);
+  EXPECT_TRUE(logged);
   // The video keeps the server's description of its file.
   const auto video = entry->contents->at(0)->VideoAsset();
   ASSERT_TRUE(video && video->AssetInfo);
