@@ -160,19 +160,10 @@ void CrossPromoWaterfallSource::AttachMoreGamesController(std::shared_ptr<IMoreG
 }
 
 CrossPromoWaterfallQuery CrossPromoWaterfallSource::GetQuery(const std::optional<std::string>& queueName) const {
-  CrossPromoWaterfallQuery query;
-  query.productId = appId_;
+  CrossPromoWaterfallQuery query = CrossPromoWaterfallSourceUtils::DeviceQuery(appId_, idfa_, idfv_);
   query.queueName = queueName;
-  query.idfa = idfa_;
-  query.idfv = idfv_;
-  query.userCountry = DeviceFacts::RegionCode();
-  query.userRegion = query.userCountry;
-  query.osType = CrossPromoWaterfallSourceUtils::GetPlatformID();
-  query.supportedClickTargets = CrossPromoWaterfallSourceUtils::GetSupportedClickTargets();
   query.adUnits = Node().GetSupportedAdUnits();
-  query.resolution = DeviceFacts::Resolution();
   query.osVersion = DeviceFacts::OperatingSystem();
-  query.deviceModel = DeviceFacts::DeviceModel();
   return query;
 }
 

@@ -5,6 +5,7 @@
 #include "Core/Modules/JsonSerializer/JsonParser.h"
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
 #include "Core/Plenwarter/CrossPromoWaterfallSource/Configuration/CrossPromoWaterfallSourceConfigNode.h"
+#include "Core/Plenwarter/CrossPromoWaterfallSource/DeviceFacts.h"
 #include "Platform/Engine/Application.h"
 #include "Platform/Engine/DeviceInfo.h"
 #include "Platform/Runtime/Exception.h"
@@ -97,6 +98,22 @@ std::shared_ptr<Asset> CrossPromoWaterfallSourceUtils::CreateFromQueueModel(cons
   info->size = queueAsset.size;
   info->isSplitScreen = queueAsset.isSplitScreen;
   return std::make_shared<Asset>(queueAsset.url, std::move(info));
+}
+
+CrossPromoWaterfallQuery CrossPromoWaterfallSourceUtils::DeviceQuery(const std::optional<std::string>& productId,
+                                                                     const std::optional<std::string>& idfa,
+                                                                     const std::optional<std::string>& idfv) {
+  CrossPromoWaterfallQuery query;
+  query.productId = productId;
+  query.idfa = idfa;
+  query.idfv = idfv;
+  query.userCountry = DeviceFacts::RegionCode();
+  query.userRegion = query.userCountry;
+  query.osType = GetPlatformID();
+  query.supportedClickTargets = GetSupportedClickTargets();
+  query.resolution = DeviceFacts::Resolution();
+  query.deviceModel = DeviceFacts::DeviceModel();
+  return query;
 }
 
 std::optional<std::string> CrossPromoWaterfallSourceUtils::CachedResponseFileName(std::string_view queueName) {

@@ -11,6 +11,7 @@
 
 #include "Core/Modules/CrossPromoInterface/AdUnit.h"
 #include "Core/Modules/CrossPromoInterface/Asset.h"
+#include "Core/Plenwarter/CrossPromoWaterfallSource/Protocol/CrossPromoWaterfallQuery.h"
 #include "Core/Plenwarter/CrossPromoWaterfallSource/Protocol/CrossPromoWaterfallResponse.h"
 
 namespace Velmarin::CrossPromo::WaterfallSource {
@@ -42,6 +43,12 @@ class CrossPromoWaterfallSourceUtils {
   // The installer's package name, else the store of the platform id.
   static std::string GetVendorBundleId();
   static std::shared_ptr<Asset> CreateFromQueueModel(const QueueAsset& queueAsset);
+  // A query of this app and device: the product and identifiers given, the device's region,
+  // platform id, click targets, screen size and model (the caller adds formats, queue name
+  // and operating system as its query needs).
+  static CrossPromoWaterfallQuery DeviceQuery(const std::optional<std::string>& productId,
+                                              const std::optional<std::string>& idfa,
+                                              const std::optional<std::string>& idfv);
 
   // The relative name of a queue's cached answer, "cross-promo-" + name +
   // "-cached-response.json"; none for a name that is not a plain word (letters, digits, '-',

@@ -10,7 +10,6 @@
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
 #include "Core/Plenwarter/CrossPromoWaterfallSource/Configuration/CrossPromoWaterfallSourceConfigNode.h"
 #include "Core/Plenwarter/CrossPromoWaterfallSource/CrossPromoWaterfallSourceUtils.h"
-#include "Core/Plenwarter/CrossPromoWaterfallSource/DeviceFacts.h"
 #include "Platform/Runtime/Tasks/WithCancellation.h"
 
 namespace Velmarin::CrossPromo::WaterfallSource {
@@ -52,17 +51,8 @@ void MoreGamesWaterfallSource::QueryForMoreGames(const std::optional<std::string
     node = config->GetDeserializedPropertyTree<CrossPromoWaterfallSourceConfigNode>(
         CrossPromoWaterfallSourceConfigNode::ConfigKey);
   if (!node) node = std::make_shared<CrossPromoWaterfallSourceConfigNode>();
-  CrossPromoWaterfallQuery query;
-  query.productId = appId;
-  query.idfa = idfa;
-  query.idfv = idfv;
-  query.userCountry = DeviceFacts::RegionCode();
-  query.userRegion = query.userCountry;
-  query.osType = CrossPromoWaterfallSourceUtils::GetPlatformID();
-  query.supportedClickTargets = CrossPromoWaterfallSourceUtils::GetSupportedClickTargets();
+  CrossPromoWaterfallQuery query = CrossPromoWaterfallSourceUtils::DeviceQuery(appId, idfa, idfv);
   query.adUnits = std::vector<std::string>{"moreGames"};
-  query.resolution = DeviceFacts::Resolution();
-  query.deviceModel = DeviceFacts::DeviceModel();
   lastQuery_ = std::move(query);
   FetchContent(node->MoreGamesServiceUrl(), std::string(CrossPromoWaterfallSourceConfigNode::MoreGamesApiRoute)).Forget();
 }
