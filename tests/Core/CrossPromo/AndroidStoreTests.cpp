@@ -5,6 +5,7 @@
 
 #include "Core/Modules/CrossPromo/Android/AdFilterAndroid.h"
 #include "Core/Modules/CrossPromo/Android/AndroidStore.h"
+#include "Core/Modules/CrossPromo/Obsolete/LocalAdFilter.h"
 #include "Platform/Android/Java/CrossPromotionStore.h"
 #include "Platform/Android/Java/EnginePlayer.h"
 #include "Platform/Android/Java/PackageManager.h"
@@ -135,6 +136,26 @@ TEST(AdFilterArgsTest, EqualityAndHashIgnoreAllButTheTwoIds) {
   EXPECT_FALSE(a.Equals(c));
   EXPECT_FALSE(a.Equals(System::Object()));
 }
+
+}  // namespace
+}  // namespace Velmarin::Tests::CrossPromo
+
+namespace Velmarin::Tests::CrossPromo {
+namespace {
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+TEST_F(AndroidStoreTest, SupersededFilterAsksTheSamePackageManager) {
+  PackageManager::Device()->SetInstalled("com.b", true);
+  LocalAdFilter filter;
+  EXPECT_FALSE(filter.CanShowAd(AdFilterArgs("com.b", "77")));
+  EXPECT_TRUE(filter.IsTargetAppNotInstalled(AdFilterArgs("com.c", "78")));
+  EXPECT_EQ(filter.GetIosSchema(AdFilterArgs("com.b", "77")), "Brantholm77");
+  EXPECT_THROW(filter.AddToFilter(AdFilterArgs("com.b", "77")), System::NotImplementedException);
+  Android::Java::EnginePlayer::SetCurrentActivity(nullptr);
+  EXPECT_TRUE(filter.IsTargetAppNotInstalled(AdFilterArgs("com.b", "77"))) << "a failed query counts as not installed";
+}
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace Velmarin::Tests::CrossPromo

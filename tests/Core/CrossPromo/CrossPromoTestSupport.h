@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Core/Modules/Assets/IAssetsService.h"
+#include "Core/Modules/Foundation/Services/CoreService.h"
 #include "Core/Modules/CrossPromo/CrossPromoService.h"
 #include "Core/Modules/CrossPromo/CrossPromoTypes.h"
 #include "Core/Modules/CrossPromo/Networking/NetworkHandler.h"
@@ -45,8 +46,9 @@ class FinishedDownload : public virtual Assets::IAssetFileDownloadRequest {
   std::string error_;
 };
 
-// Records DownloadTemporaryResource calls; the test finishes them with Succeed / Fail.
-class RecordingAssets : public virtual Assets::IAssetsService {
+// Records DownloadTemporaryResource calls; the test finishes them with Succeed / Fail. A
+// core service too (its start runs `onStart`), for tests that start a core.
+class RecordingAssets : public CoreService, public virtual Assets::IAssetsService {
  public:
   struct Pending {
     std::string url;
@@ -56,6 +58,7 @@ class RecordingAssets : public virtual Assets::IAssetsService {
   };
 
   std::vector<std::string> requested;  // every address asked for, in order
+  std::function<void()> onStart;
   std::vector<Pending> pending;
 
   bool Succeed(const std::string& url, const std::string& path) {
@@ -86,7 +89,6 @@ class RecordingAssets : public virtual Assets::IAssetsService {
   }
 
   // ---- The rest of the contract is not used by the prefetch.
-  bool IsInitialized() const override { return true; }
   void AddDefaultVariant(const std::string&) override {}
   std::vector<std::string>& GetDefaultVariants() override { return variants_; }
   bool IsDownloadingResource(const std::string&, const Variant&) override { return false; }
@@ -120,8 +122,10 @@ class RecordingAssets : public virtual Assets::IAssetsService {
   }
 
  protected:
-  void InitializeService() override {}
-  void DeinitializeService() override {}
+  void Initialize() override {
+    if (onStart) onStart();
+  }
+  void Deinitialize() override {}
 
  private:
   std::vector<std::string> variants_;

@@ -276,6 +276,19 @@ TEST_F(NetworkHandlerTest, DeliveredPingIsNotReplayed) {
   EXPECT_EQ(answered->RecordedRequests().ConsumeRequest(), server_.Url("/other"));
 }
 
+TEST_F(NetworkHandlerTest, UnusableAddressEndsAPostWithAWarningAndFailsAGet) {
+  auto handler = std::make_shared<NetworkHandler>();
+  EXPECT_EQ(Run(handler->SendJsonPostAsync("ftp://cp.example.com/", "/api/runtime/queue", Payload(query_), "[P]")),
+            std::nullopt);
+  EXPECT_EQ(log_.Messages(::Engine::LogType::Warning).size(), 1u);
+  EXPECT_TRUE(log_.Messages(::Engine::LogType::Warning)[0].starts_with("[P] Unknown error: "));
+  EXPECT_TRUE(NetworkHandler::Offline());
+
+  Task<bool> get = handler->SendGetAsync("not an address", "[CP]");
+  ASSERT_TRUE(get.IsCompleted());
+  EXPECT_ANY_THROW(static_cast<void>(get.GetResult())) << "the impression chain reports it";
+}
+
 TEST(CachedRequestsTest, HoldsFifteenAndGivesTheMostRecentFirst) {
   CachedRequests requests;
   for (int i = 1; i <= 16; ++i) requests.AddRequest("u" + std::to_string(i));

@@ -402,7 +402,10 @@ Task<bool> NetworkHandler::SendGetAsync(std::string url, std::string prefix) {
   const std::optional<std::string> url = cachedRequests_.ConsumeRequest();
   if (!url) co_return;
   const Task<bool> replay = SendGetAsync(*url, "[Cached]");
-  co_await ::Engine::WaitUntil([replay] { return replay.IsCompleted(); });
+  // The predicate reads the task through the frame (which outlives the wait), so the wait
+  // object holds no task handle of its own.
+  const Task<bool>* pending = &replay;
+  co_await ::Engine::WaitUntil([pending] { return pending->IsCompleted(); });
   co_await ::Engine::WaitForSecondsRealtime(ReplayPause);
 }
 
