@@ -17,7 +17,9 @@ struct ApplicationState {
   bool batchMode = false;
   bool isPlaying = true;
   std::int32_t targetFrameRate = -1;
+  std::string identifier = Application::DefaultIdentifier;
   RuntimePlatform platform = RuntimePlatform::Android;
+  NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::optional<std::thread::id> mainThread;
 };
 
@@ -55,6 +57,9 @@ void Write(T ApplicationState::*field, T value) {
 }
 }  // namespace
 
+std::string Application::Identifier() { return Get(&ApplicationState::identifier); }
+void Application::SetIdentifier(std::string identifier) { Write(&ApplicationState::identifier, std::move(identifier)); }
+
 std::string Application::DataPath() { return Read(&ApplicationState::dataPath, "DataPath"); }
 void Application::SetDataPath(std::string path) { Write(&ApplicationState::dataPath, std::move(path)); }
 std::string Application::PersistentDataPath() {
@@ -90,6 +95,22 @@ std::int32_t Application::TargetFrameRate() { return Get(&ApplicationState::targ
 void Application::SetTargetFrameRate(std::int32_t frameRate) { Write(&ApplicationState::targetFrameRate, frameRate); }
 RuntimePlatform Application::Platform() { return Get(&ApplicationState::platform); }
 void Application::SetPlatform(RuntimePlatform platform) { Write(&ApplicationState::platform, platform); }
+
+std::string Application::PlatformName() {
+  switch (Platform()) {
+    case RuntimePlatform::Android: return "Android";
+    case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+    case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
+    case RuntimePlatform::OSXPlayer: return "OSXPlayer";
+    case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+  }
+  return "Unknown";
+}
+
+NetworkReachability Application::InternetReachability() { return Get(&ApplicationState::reachability); }
+void Application::SetInternetReachability(NetworkReachability reachability) {
+  Write(&ApplicationState::reachability, reachability);
+}
 
 void Application::UseRootDirectory(const std::filesystem::path& root) {
   const auto package = root / "app" / "base.apk";
