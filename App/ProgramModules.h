@@ -17,6 +17,7 @@
 #include "Game/GameLoadHooks.h"
 #include "Game/GameProjectSettings.h"
 #include "Platform/Android/Java/AdQualityClasses.h"
+#include "Platform/Android/Java/CrossPromotionStore.h"
 #include "Platform/Android/Java/VibratorClasses.h"
 #include "Platform/Android/JavaClassRegistry.h"
 #include "Platform/Engine/EngineTimers.h"
@@ -25,6 +26,7 @@
 #include "Core/Modules/LevelplayAdvertisementsProvider/LevelPlayTypes.h"
 #include "Core/Plenwarter/QvsdkSelector/QvsdkSelectorTypes.h"
 #include "Core/Modules/Assets/AssetsTypes.h"
+#include "Core/Modules/CrossPromo/CrossPromoTypes.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
 #include "Core/Modules/CoreServices/CoreServicesTypes.h"
 #include "Core/Modules/LoggerConfigurator/LoggerConfiguratorTypes.h"
@@ -66,6 +68,8 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {Advertisements::Selectors::QvsdkModuleName, &Advertisements::Selectors::RegisterQvsdkSelectorTypes},
       // The mediation network (LevelPlay): its configuration and its providers.
       {Advertisements::LevelPlay::ModuleName, &Advertisements::LevelPlay::RegisterTypes},
+      // The publisher's own network (cross-promotion): its service, queues and HTTP client.
+      {CrossPromo::ModuleName, &CrossPromo::RegisterTypes},
       // The game's module (its components and the configuration digest).
       {GameModule::ModuleName, &RegisterGameModuleTypes},
   };
@@ -83,6 +87,7 @@ inline void InstallProgram() {
   ::GameLoadHooks::Register();
   ::Android::Java::RegisterVibratorClasses(::Android::JavaClassRegistry::Instance());
   ::Android::Java::RegisterAdQualityClasses(::Android::JavaClassRegistry::Instance());
+  ::Android::Java::RegisterCrossPromotionClasses(::Android::JavaClassRegistry::Instance());
   ::GameProjectSettings::Apply();
 }
 

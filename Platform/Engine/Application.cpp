@@ -18,6 +18,7 @@ struct ApplicationState {
   bool isPlaying = true;
   std::int32_t targetFrameRate = -1;
   RuntimePlatform platform = RuntimePlatform::Android;
+  NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::optional<std::thread::id> mainThread;
 };
 
@@ -90,6 +91,22 @@ std::int32_t Application::TargetFrameRate() { return Get(&ApplicationState::targ
 void Application::SetTargetFrameRate(std::int32_t frameRate) { Write(&ApplicationState::targetFrameRate, frameRate); }
 RuntimePlatform Application::Platform() { return Get(&ApplicationState::platform); }
 void Application::SetPlatform(RuntimePlatform platform) { Write(&ApplicationState::platform, platform); }
+
+std::string Application::PlatformName() {
+  switch (Platform()) {
+    case RuntimePlatform::Android: return "Android";
+    case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+    case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
+    case RuntimePlatform::OSXPlayer: return "OSXPlayer";
+    case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+  }
+  return "Unknown";
+}
+
+NetworkReachability Application::InternetReachability() { return Get(&ApplicationState::reachability); }
+void Application::SetInternetReachability(NetworkReachability reachability) {
+  Write(&ApplicationState::reachability, reachability);
+}
 
 void Application::UseRootDirectory(const std::filesystem::path& root) {
   const auto package = root / "app" / "base.apk";

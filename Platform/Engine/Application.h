@@ -22,6 +22,13 @@ namespace Engine {
 
 enum class RuntimePlatform : std::int32_t { Android = 0, LinuxPlayer = 1, WindowsPlayer = 2, OSXPlayer = 3, IPhonePlayer = 4 };
 
+// Whether the device can reach the internet, and how.
+enum class NetworkReachability : std::int32_t {
+  NotReachable = 0,
+  ReachableViaCarrierDataNetwork = 1,
+  ReachableViaLocalAreaNetwork = 2,
+};
+
 class Application {
  public:
   static std::string DataPath();
@@ -40,6 +47,12 @@ class Application {
   // Android unless set otherwise: the Java bridge and the Android classes are compiled in.
   static RuntimePlatform Platform();
   static void SetPlatform(RuntimePlatform platform);
+  // The platform's name as the engine writes it ("Android", "LinuxPlayer", ...).
+  static std::string PlatformName();
+  // The device's internet reachability: over the local network unless set otherwise (the
+  // simulated device is online); any thread.
+  static NetworkReachability InternetReachability();
+  static void SetInternetReachability(NetworkReachability reachability);
   // Whether the engine runs the game (always, in the player); false stands for the editor
   // outside play mode, where content code must not reach running services.
   static bool IsPlaying();
