@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "Platform/Engine/Debug.h"
 #include "Platform/Runtime/Exception.h"
 
 namespace Engine {
@@ -21,6 +22,7 @@ struct ApplicationState {
   RuntimePlatform platform = RuntimePlatform::Android;
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::optional<std::thread::id> mainThread;
+  std::vector<std::string> openedUrls;
 };
 
 ApplicationState& State() {
@@ -135,5 +137,18 @@ void Application::ClearMainThread() {
   std::lock_guard lock(s.mutex);
   s.mainThread.reset();
 }
+
+void Application::OpenURL(const std::string& url) {
+  {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.openedUrls.push_back(url);
+  }
+  Debug::Log("Application.OpenURL: " + url);
+}
+
+std::vector<std::string> Application::OpenedUrls() { return Get(&ApplicationState::openedUrls); }
+
+void Application::ClearOpenedUrls() { Write(&ApplicationState::openedUrls, std::vector<std::string>{}); }
 
 }  // namespace Engine

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Engine {
 
@@ -72,6 +73,13 @@ class Application {
   // (persistent data) and "{root}/cache" (temporary cache). The streaming-assets path
   // becomes derived again.
   static void UseRootDirectory(const std::filesystem::path& root);
+
+  // Hands an address to the device (browser, store app). There is no device here: the
+  // address is recorded, in order, for whoever looks (`OpenedUrls`), and the engine's console
+  // gets a line naming it. Any thread.
+  static void OpenURL(const std::string& url);
+  static std::vector<std::string> OpenedUrls();
+  static void ClearOpenedUrls();
 
   // Records the engine's main thread; the paths may then be read only there.
   static void SetMainThread(std::thread::id mainThread);

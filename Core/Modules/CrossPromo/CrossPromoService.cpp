@@ -202,6 +202,97 @@ AdUnit CrossPromoService::ConvertTypeToAdUnit(const System::Type& type) {
   throw System::ArgumentException(System::Format("Unsupported ad type: {0}", name));
 }
 
+std::vector<std::shared_ptr<IClickTarget>> CrossPromoService::ClickTargetsInOrder() const {
+  auto nodes = clickTargets_.Nodes();
+  std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.priority < b.priority; });
+  std::vector<std::shared_ptr<IClickTarget>> targets;
+  targets.reserve(nodes.size());
+  for (const auto& node : nodes) targets.push_back(node.item);
+  return targets;
+}
+
+namespace {
+
+std::vector<std::string> Prepared(const std::shared_ptr<IAdInfo>& adInfo, const std::vector<std::string>& endpoints) {
+  const auto tracking = adInfo ? adInfo->TrackingEvents() : nullptr;
+  return tracking ? tracking->ProcessUrls(endpoints) : endpoints;
+}
+
+void WarnClickAborted() {
+  Log::WarningFormat("[CP] Click aborted with error: {0}", System::Exception::FromCurrent()->ToString());
+}
+
+}  // namespace
+
+Task<bool> CrossPromoService::ExecuteClickAsync(AdUnit adUnit, std::shared_ptr<IAdInfo> info) {
+  for (const auto& target : ClickTargetsInOrder()) {
+    bool handled = false;
+    try {
+      handled = co_await target->ExecuteClick(adUnit, info);
+    } catch (const std::exception&) {
+      WarnClickAborted();
+      continue;
+    }
+    if (handled) co_return true;
+  }
+  co_return false;
+}
+
+Task<bool> CrossPromoService::ExecuteClickAsync(AdUnit adUnit, std::shared_ptr<IAdInfo> adInfo, std::string appId,
+                                                std::vector<std::string> eventEndpoints) {
+  for (const auto& target : ClickTargetsInOrder()) {
+    bool handled = false;
+    try {
+      handled = co_await target->ExecuteClick(adUnit, adInfo, appId, Prepared(adInfo, eventEndpoints));
+    } catch (const std::exception&) {
+      WarnClickAborted();
+      continue;
+    }
+    if (handled) co_return true;
+  }
+  co_return false;
+}
+
+void CrossPromoService::ExecuteImpression(AdUnit adUnit, std::shared_ptr<IAdInfo> info, bool doAdvanceQueue) {
+  RunPlainImpression(adUnit, std::move(info), doAdvanceQueue).Forget();
+}
+
+void CrossPromoService::ExecuteImpression(std::shared_ptr<IAdInfo> adInfo, std::vector<std::string> impressionEndpoints) {
+  RunSplitImpression(std::move(adInfo), std::move(impressionEndpoints)).Forget();
+}
+
+Task<void> CrossPromoService::RunPlainImpression(AdUnit adUnit, std::shared_ptr<IAdInfo> info, bool doAdvanceQueue) {
+  // An error of this step is not the targets' business: it ends the task and is reported
+  // as an error of detached work.
+  if (doAdvanceQueue) {
+    if (const auto controller = GetAdUnitController(adUnit))
+      controller->AdvanceQueue(info ? info->PlacementIdentifier() : std::nullopt);
+  }
+  const auto targets = impressionTargets_;
+  try {
+    for (const auto& target : targets) {
+      if (co_await target->ExecuteImpression(adUnit, info)) break;
+    }
+  } catch (const std::exception&) {
+    Log::WarningFormat("[cp] Error when processing impression: {0}.", System::Exception::FromCurrent()->ToString());
+  }
+}
+
+Task<void> CrossPromoService::RunSplitImpression(std::shared_ptr<IAdInfo> adInfo,
+                                                 std::vector<std::string> impressionEndpoints) {
+  const auto targets = impressionTargets_;
+  for (const auto& target : targets) {
+    bool handled = false;
+    try {
+      handled = co_await target->ExecuteImpression(adInfo, Prepared(adInfo, impressionEndpoints));
+    } catch (const std::exception&) {
+      Log::WarningFormat("[CP] Error when processing impression: {0}.", System::Exception::FromCurrent()->ToString());
+      continue;
+    }
+    if (handled) co_return;
+  }
+}
+
 bool CrossPromoService::IsFullscreenAdCurrentlyDisplayed() const {
   for (const AdUnit unit : AllAdUnits) {
     const auto fullscreen = std::dynamic_pointer_cast<IFullscreenAdController>(GetAdUnitController(unit));

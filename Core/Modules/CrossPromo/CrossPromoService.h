@@ -90,6 +90,25 @@ class CrossPromoService : public virtual ICoreService {
   // The full names of the ad classes, in the order ConvertTypeToAdUnit tests them.
   static const std::array<std::pair<std::string_view, AdUnit>, 6>& AdClassNames();
 
+  // Click chain: the click targets from the highest priority down (equal priorities in the
+  // order they were made) until one answers true; a target's error is a Warning and the next
+  // one is tried. False only when no target took the click.
+  [[nodiscard]] System::Threading::Tasks::Task<bool> ExecuteClickAsync(AdUnit adUnit, std::shared_ptr<IAdInfo> info);
+  // The split form for one app of a page with several: the page's tracking addresses,
+  // prepared by the snapshot's tracking events (as they are without one).
+  [[nodiscard]] System::Threading::Tasks::Task<bool> ExecuteClickAsync(AdUnit adUnit, std::shared_ptr<IAdInfo> adInfo,
+                                                                       std::string appId,
+                                                                       std::vector<std::string> eventEndpoints);
+  // Impression chain, left to run: with `doAdvanceQueue` the unit's queue of the ad's
+  // placement moves on first; then the impression targets in order until one answers true.
+  // The first target error ends the chain with a Warning.
+  void ExecuteImpression(AdUnit adUnit, std::shared_ptr<IAdInfo> info, bool doAdvanceQueue);
+  // The split form: the page's addresses, prepared as for the split click; never moves a
+  // queue; a target's error is a Warning and the next target is tried.
+  void ExecuteImpression(std::shared_ptr<IAdInfo> adInfo, std::vector<std::string> impressionEndpoints);
+  // The click targets in the order the click chain runs them.
+  std::vector<std::shared_ptr<IClickTarget>> ClickTargetsInOrder() const;
+
   bool IsFullscreenAdCurrentlyDisplayed() const;
   // The HTTP client's process-wide offline flag.
   static bool IsAppOffline();
@@ -121,6 +140,10 @@ class CrossPromoService : public virtual ICoreService {
   void DeinitializeService() override;
 
  private:
+  System::Threading::Tasks::Task<void> RunPlainImpression(AdUnit adUnit, std::shared_ptr<IAdInfo> info,
+                                                          bool doAdvanceQueue);
+  System::Threading::Tasks::Task<void> RunSplitImpression(std::shared_ptr<IAdInfo> adInfo,
+                                                          std::vector<std::string> impressionEndpoints);
   System::Threading::Tasks::Task<std::string> FetchAdvertisingId(System::Threading::CancellationToken lifetime);
 
   std::shared_ptr<CrossPromoConfigNode> configNode_;

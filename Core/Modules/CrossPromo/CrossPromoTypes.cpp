@@ -6,6 +6,8 @@
 
 #include "Core/Modules/Assets/IAssetsService.h"
 #include "Core/Modules/CrossPromo/Android/AdFilterAndroid.h"
+#include "Core/Modules/CrossPromo/Android/ClickTargetAndroid.h"
+#include "Core/Modules/CrossPromo/Android/TrackingEventsAndroid.h"
 #include "Core/Modules/CrossPromo/Configuration/CrossPromoConfigNode.h"
 #include "Core/Modules/CrossPromo/Controllers/IFullscreenAdController.h"
 #include "Core/Modules/CrossPromo/Controllers/IMoreGamesController.h"
@@ -13,6 +15,9 @@
 #include "Core/Modules/CrossPromo/Filter/AdFilterArgs.h"
 #include "Core/Modules/CrossPromo/Model/AdData.h"
 #include "Core/Modules/CrossPromo/Model/DisplayedAdInfo.h"
+#include "Core/Modules/CrossPromo/Targets/ClickTarget.h"
+#include "Core/Modules/CrossPromo/Targets/DefaultImpressionTarget.h"
+#include "Core/Modules/CrossPromo/Tracking/TrackingEvents.h"
 #include "Core/Modules/CrossPromo/WaterfallSource/IMoreGamesWaterfallSource.h"
 #include "Core/Modules/CrossPromoInterface/IAd.h"
 #include "Core/Modules/CrossPromoInterface/ISplitAd.h"
@@ -63,6 +68,13 @@ void RegisterTypes(System::TypeRegistrar& r) {
   r.Interface<IMoreGamesController>("Velmarin.CrossPromo.IMoreGamesController");
   r.Interface<IWaterfallsSource>("Velmarin.CrossPromo.IWaterfallsSource");
   r.Interface<IMoreGamesWaterfallSource>("Velmarin.CrossPromo.IMoreGamesWaterfallSource");
+  // ---- Tracking, click and impression targets
+  r.Class<TrackingEvents>("Velmarin.CrossPromo.TrackingEvents")
+      .Implements<ITrackingEvents>()
+      .Constructor<std::shared_ptr<AdData>>();
+  r.Class<ClickTarget>("Velmarin.CrossPromo.ClickTarget").Implements<IClickTarget>();
+  r.Class<ClickTargetWeb>("Velmarin.CrossPromo.ClickTargetWeb").Base<ClickTarget>();
+  r.Class<DefaultImpressionTarget>("Velmarin.CrossPromo.DefaultImpressionTarget").Implements<IImpressionTarget>();
   // ---- The service
   r.Class<CrossPromoService>("Velmarin.CrossPromo.CrossPromoService")
       .Implements<ICoreService>()
@@ -74,6 +86,10 @@ void RegisterTypes(System::TypeRegistrar& r) {
       });
   // ---- Android
   r.Class<AdFilterAndroid>("Velmarin.CrossPromo.AdFilterAndroid").Implements<IAdFilter>();
+  r.Class<ClickTargetAndroid>("Velmarin.CrossPromo.ClickTargetAndroid").Base<ClickTarget>();
+  r.Class<TrackingEventsAndroid>("Velmarin.CrossPromo.TrackingEventsAndroid")
+      .Base<TrackingEvents>()
+      .Constructor<std::shared_ptr<AdData>>();
 }
 
 }  // namespace Velmarin::CrossPromo

@@ -4,6 +4,7 @@
 
 #include "Platform/Android/Java/Activity.h"
 #include "Platform/Android/Java/Context.h"
+#include "Platform/Android/Java/CrossPromotionWebViews.h"
 #include "Platform/Android/Java/EnginePlayer.h"
 #include "Platform/Android/Java/PackageManager.h"
 #include "Platform/Android/JavaClassRegistry.h"
@@ -68,6 +69,7 @@ void RegisterCrossPromotionClasses(JavaClassRegistry& registry) {
   Intent::Register(registry);
   PackageManager::Register(registry);
   CrossPromotionStore::Register(registry);
+  CrossPromotionWebViews::Register(registry);
 }
 
 }  // namespace Android::Java

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/Modules/CrossPromo/Android/AdFilterAndroid.h"
+#include "Core/Modules/CrossPromo/Android/ClickTargetAndroid.h"
 #include "Platform/Runtime/Exception.h"
 #include "tests/Core/CrossPromo/CrossPromoTestSupport.h"
 
@@ -92,8 +93,14 @@ TEST_F(CrossPromoServiceTest, StartMakesItsPartsByTypeAndPreparesTheQueuesOnce) 
   EXPECT_EQ(SourceCalls(), (std::vector<std::string>{"Initialize", "Prepare menu", "Prepare shop", "Prepare offline cached"}));
   EXPECT_TRUE(log_.Contains(::Engine::LogType::Log, "[CP] Initialized."));
   EXPECT_TRUE(log_.Contains(::Engine::LogType::Log, "[CP] current waterfallSource does not support MoreGames."));
-  // No click target is built into this module: the start says so and still completes.
-  EXPECT_EQ(Errors(), std::vector<std::string>{"The platform Android does not have a proper implementation of IClickTarget!"});
+  EXPECT_TRUE(Errors().empty());
+  // Click targets from the highest priority down; the More Games controller gets the first.
+  const auto targets = service_->ClickTargetsInOrder();
+  ASSERT_EQ(targets.size(), 3u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<ClickTargetAndroid>(targets[0]));
+  EXPECT_EQ(targets[1]->Priority(), 99);
+  EXPECT_EQ(targets[2]->Priority(), 0);
+  EXPECT_EQ(service_->ImpressionTargets().size(), 1u);
 
   service_->PrepareQueues();
   Stop();
