@@ -13,6 +13,7 @@
 #include "Core/Modules/CrossPromo/Controllers/IMoreGamesController.h"
 #include "Core/Modules/CrossPromo/CrossPromoService.h"
 #include "Core/Modules/CrossPromo/Filter/AdFilterArgs.h"
+#include "Core/Modules/CrossPromo/InteractiveIcons/InteractiveIcon.h"
 #include "Core/Modules/CrossPromo/Model/AdData.h"
 #include "Core/Modules/CrossPromo/Model/DisplayedAdInfo.h"
 #include "Core/Modules/CrossPromo/Targets/ClickTarget.h"
@@ -56,6 +57,8 @@ void RegisterTypes(System::TypeRegistrar& r) {
   // ---- Model
   r.Class<AdData>("Velmarin.CrossPromo.AdData");
   r.Class<DisplayedAdInfo>("Velmarin.CrossPromo.DisplayedAdInfo").Implements<IAdInfo>();
+  // ---- The ad classes of the formats
+  r.Class<InteractiveIcons::InteractiveIcon>("Velmarin.CrossPromo.InteractiveIcon").Implements<IAd>();
   // ---- Installed-app filter
   r.Interface<IAdFilterArgs>("Velmarin.CrossPromo.IAdFilterArgs");
   r.Class<AdFilterArgs>("Velmarin.CrossPromo.AdFilterArgs").Implements<IAdFilterArgs>();
