@@ -12,6 +12,7 @@
 #include "Core/Modules/CrossPromo/Controllers/IFullscreenAdController.h"
 #include "Core/Modules/CrossPromo/Controllers/IMoreGamesController.h"
 #include "Core/Modules/CrossPromo/CrossPromoService.h"
+#include "Core/Modules/CrossPromo/EmbeddedSquare/EmbeddedSquare.h"
 #include "Core/Modules/CrossPromo/Filter/AdFilterArgs.h"
 #include "Core/Modules/CrossPromo/InteractiveIcons/InteractiveIcon.h"
 #include "Core/Modules/CrossPromo/Model/AdData.h"
@@ -58,6 +59,7 @@ void RegisterTypes(System::TypeRegistrar& r) {
   r.Class<AdData>("Velmarin.CrossPromo.AdData");
   r.Class<DisplayedAdInfo>("Velmarin.CrossPromo.DisplayedAdInfo").Implements<IAdInfo>();
   // ---- The ad classes of the formats
+  r.Class<EmbeddedSquare>("Velmarin.CrossPromo.EmbeddedSquare").Implements<IAd>();
   r.Class<InteractiveIcons::InteractiveIcon>("Velmarin.CrossPromo.InteractiveIcon").Implements<IAd>();
   // ---- Installed-app filter
   r.Interface<IAdFilterArgs>("Velmarin.CrossPromo.IAdFilterArgs");
