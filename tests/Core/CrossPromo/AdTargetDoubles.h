@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Core/Modules/CrossPromo/Targets/IClickTarget.h"
+#include "Core/Modules/CrossPromo/WaterfallSource/IWaterfallsSource.h"
 #include "Core/Modules/CrossPromo/Targets/IImpressionTarget.h"
 #include "Platform/Runtime/Tasks/TaskCompletionSource.h"
 #include "Platform/Runtime/TypeRegistry.h"
@@ -70,7 +71,20 @@ class RecordingClickTarget : public virtual Velmarin::CrossPromo::IClickTarget {
   }
 };
 
+// A waterfall source that asks for nothing: the tests fill the queues themselves.
+class IdleSource : public virtual Velmarin::CrossPromo::IWaterfallsSource {
+ public:
+  bool IsInitialized() const override { return false; }
+  void Initialize(GetAdController) override {}
+  void PrepareQueueByName(const std::string&, bool) override {}
+  void Deinitialize() override {}
+};
+
+// The test module of the ad-class tests; one name for every fixture, as the types are the same.
+inline constexpr const char* AdClassTestModule = "Velmarin.Tests.CrossPromo.AdClasses";
+
 inline void RegisterTargetDoubles(System::TypeRegistrar& r) {
+  r.Class<IdleSource>("Velmarin.Tests.CrossPromo.IdleSource").Implements<Velmarin::CrossPromo::IWaterfallsSource>();
   r.Class<RecordingImpressionTarget>("Velmarin.Tests.CrossPromo.RecordingImpressionTarget")
       .Implements<Velmarin::CrossPromo::IImpressionTarget>();
   r.Class<RecordingClickTarget>("Velmarin.Tests.CrossPromo.RecordingClickTarget")

@@ -19,18 +19,6 @@
 namespace Velmarin::Tests::CrossPromo {
 namespace {
 
-class QuietSource : public virtual IWaterfallsSource {
- public:
-  bool IsInitialized() const override { return false; }
-  void Initialize(GetAdController) override {}
-  void PrepareQueueByName(const std::string&, bool) override {}
-  void Deinitialize() override {}
-};
-
-void RegisterSquareTestTypes(System::TypeRegistrar& r) {
-  r.Class<QuietSource>("Velmarin.Tests.CrossPromo.QuietSource").Implements<IWaterfallsSource>();
-  RegisterTargetDoubles(r);
-}
 
 void Put32(std::string& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
@@ -64,11 +52,11 @@ class EmbeddedSquareTest : public CrossPromoFixture {
     ::Engine::Time::UseVirtualClock(1.0 / 60.0);
     ::Engine::EngineTimers::Install();
     core_.UseRegistry(Testing::SdkModules({{Velmarin::Engine::ModuleName, &Velmarin::Engine::RegisterTypes}}));
-    Testing::UseConfig(Testing::ConfigWithNodes(std::string(R"("CrossPromo":{"waterfallsSource":"Velmarin.Tests.CrossPromo.QuietSource","prepareQueuesOnInit":false,"embeddedSquareConfiguration":)") + ClickConfig() + "}"));
+    Testing::UseConfig(Testing::ConfigWithNodes(std::string(R"("CrossPromo":{"waterfallsSource":"Velmarin.Tests.CrossPromo.IdleSource","prepareQueuesOnInit":false,"embeddedSquareConfiguration":)") + ClickConfig() + "}"));
     ASSERT_TRUE(Testing::StartCoreOrFail());
     core_.UseRegistry(Testing::SdkModules({{Velmarin::Engine::ModuleName, &Velmarin::Engine::RegisterTypes},
                                            {ModuleName, &RegisterTypes},
-                                           {"Velmarin.Tests.CrossPromo.Square", &RegisterSquareTestTypes}}));
+                                           {AdClassTestModule, &RegisterTargetDoubles}}));
     TargetLog::Clear();
     static_cast<ICoreServiceBase&>(*service_).Initialize();
     service_->SetAdFilter(std::make_shared<ListFilter>());

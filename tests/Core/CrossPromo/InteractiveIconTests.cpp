@@ -22,18 +22,6 @@ namespace {
 
 using Velmarin::CrossPromo::InteractiveIcons::InteractiveIcon;
 
-class IdleSource : public virtual IWaterfallsSource {
- public:
-  bool IsInitialized() const override { return false; }
-  void Initialize(GetAdController) override {}
-  void PrepareQueueByName(const std::string&, bool) override {}
-  void Deinitialize() override {}
-};
-
-void RegisterIconTestTypes(System::TypeRegistrar& r) {
-  r.Class<IdleSource>("Velmarin.Tests.CrossPromo.IdleSource").Implements<IWaterfallsSource>();
-  RegisterTargetDoubles(r);
-}
 
 const std::string Campaigns = VELMARIN_CROSSPROMO_CAMPAIGNS;
 
@@ -51,7 +39,7 @@ class InteractiveIconTest : public CrossPromoFixture {
     ASSERT_TRUE(Core::BehaviourHost());
     core_.UseRegistry(Testing::SdkModules({{Velmarin::Engine::ModuleName, &Velmarin::Engine::RegisterTypes},
                                            {ModuleName, &RegisterTypes},
-                                           {"Velmarin.Tests.CrossPromo.Icons", &RegisterIconTestTypes}}));
+                                           {AdClassTestModule, &RegisterTargetDoubles}}));
     TargetLog::Clear();
     static_cast<ICoreServiceBase&>(*service_).Initialize();
     service_->SetAdFilter(std::make_shared<ListFilter>());
