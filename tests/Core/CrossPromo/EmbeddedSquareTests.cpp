@@ -213,6 +213,18 @@ TEST_F(EmbeddedSquareTest, MissingShowArgumentsAreNamedInOrder) {
   EXPECT_FALSE(square_->VideoPlayer());
 }
 
+TEST(SampleSquareVideos, CarryTheirLength) {
+  for (const char* app : {"farmstory", "puzzleisles", "roadrally"}) {
+    const auto length = ::Engine::VideoPlayer::ReadLength(std::string(VELMARIN_CROSSPROMO_CAMPAIGNS) + "/creatives/" +
+                                                          app + "/embedded.mp4");
+    ASSERT_TRUE(length) << app;
+    EXPECT_GT(*length, 1.0) << app;
+  }
+  EXPECT_FALSE(::Engine::VideoPlayer::ReadLength(std::string(VELMARIN_CROSSPROMO_CAMPAIGNS) +
+                                                 "/creatives/farmstory/interstitial.mp4"))
+      << "a file without a movie header has no length";
+}
+
 class HideOnClickTest : public EmbeddedSquareTest {
   std::string ClickConfig() const override { return R"({"behaviourOnClick":2})"; }
 };
