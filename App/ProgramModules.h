@@ -19,6 +19,7 @@
 #include "Platform/Android/Java/AdQualityClasses.h"
 #include "Platform/Android/Java/FirebaseClasses.h"
 #include "Platform/Android/Java/PlatformServicesClasses.h"
+#include "Platform/Android/Java/CrossPromotionStore.h"
 #include "Platform/Android/Java/VibratorClasses.h"
 #include "Platform/Android/JavaClassRegistry.h"
 #include "Platform/Engine/EngineTimers.h"
@@ -44,8 +45,10 @@
 #include "Core/Modules/Assets/AssetsTypes.h"
 #include "Core/Modules/BusinessLogic/BusinessLogicTypes.h"
 #include "Core/Modules/Consent/ConsentTypes.h"
+#include "Core/Modules/CrossPromo/CrossPromoTypes.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
 #include "Core/Modules/CoreServices/CoreServicesTypes.h"
+#include "Core/Plenwarter/CrossPromoWaterfallSource/CrossPromoWaterfallSourceTypes.h"
 #include "Core/Modules/LoggerConfigurator/LoggerConfiguratorTypes.h"
 #include "Core/Modules/NativeUtilities/NativeUtilitiesTypes.h"
 #include "Core/Modules/EngineToolkit/EngineToolkitTypes.h"
@@ -103,6 +106,9 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {Advertisements::UserJourney::ModuleName, &Advertisements::UserJourney::RegisterTypes},
       // The mediation network (LevelPlay): its configuration and its providers.
       {Advertisements::LevelPlay::ModuleName, &Advertisements::LevelPlay::RegisterTypes},
+      // The publisher's own network (cross-promotion): its service, queues and HTTP client.
+      {CrossPromo::ModuleName, &CrossPromo::RegisterTypes},
+      {CrossPromo::WaterfallSource::ModuleName, &CrossPromo::WaterfallSource::RegisterTypes},
       // The debug tool: its contracts, then the service, its document host and its launcher;
       // the user journey's page.
       {TesterGUI::InterfaceModuleName, &TesterGUI::RegisterInterfaceTypes},
@@ -134,6 +140,7 @@ inline void InstallProgram() {
   ::Android::Java::RegisterFirebaseClasses(::Android::JavaClassRegistry::Instance());
   Firebase::InstallRemoteConfigHandlerBackends();
   ::Android::Java::RegisterPlatformServicesClasses(::Android::JavaClassRegistry::Instance());
+  ::Android::Java::RegisterCrossPromotionClasses(::Android::JavaClassRegistry::Instance());
   ::GameProjectSettings::Apply();
 }
 

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "Platform/Engine/Debug.h"
 #include "Platform/Runtime/Exception.h"
 
 namespace Engine {
@@ -21,7 +22,9 @@ struct ApplicationState {
   std::int32_t targetFrameRate = -1;
   std::string identifier = Application::DefaultIdentifier;
   RuntimePlatform platform = RuntimePlatform::Android;
+  NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::optional<std::thread::id> mainThread;
+  std::vector<std::string> openedUrls;
 };
 
 ApplicationState& State() {
@@ -106,6 +109,22 @@ void Application::SetTargetFrameRate(std::int32_t frameRate) { Write(&Applicatio
 RuntimePlatform Application::Platform() { return Get(&ApplicationState::platform); }
 void Application::SetPlatform(RuntimePlatform platform) { Write(&ApplicationState::platform, platform); }
 
+std::string Application::PlatformName() {
+  switch (Platform()) {
+    case RuntimePlatform::Android: return "Android";
+    case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+    case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
+    case RuntimePlatform::OSXPlayer: return "OSXPlayer";
+    case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+  }
+  return "Unknown";
+}
+
+NetworkReachability Application::InternetReachability() { return Get(&ApplicationState::reachability); }
+void Application::SetInternetReachability(NetworkReachability reachability) {
+  Write(&ApplicationState::reachability, reachability);
+}
+
 void Application::UseRootDirectory(const std::filesystem::path& root) {
   const auto package = root / "app" / "base.apk";
   std::filesystem::create_directories(package / "assets");
@@ -129,5 +148,18 @@ void Application::ClearMainThread() {
   std::lock_guard lock(s.mutex);
   s.mainThread.reset();
 }
+
+void Application::OpenURL(const std::string& url) {
+  {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.openedUrls.push_back(url);
+  }
+  Debug::Log("Application.OpenURL: " + url);
+}
+
+std::vector<std::string> Application::OpenedUrls() { return Get(&ApplicationState::openedUrls); }
+
+void Application::ClearOpenedUrls() { Write(&ApplicationState::openedUrls, std::vector<std::string>{}); }
 
 }  // namespace Engine

@@ -17,10 +17,18 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Engine {
 
 enum class RuntimePlatform : std::int32_t { Android = 0, LinuxPlayer = 1, WindowsPlayer = 2, OSXPlayer = 3, IPhonePlayer = 4 };
+
+// Whether the device can reach the internet, and how.
+enum class NetworkReachability : std::int32_t {
+  NotReachable = 0,
+  ReachableViaCarrierDataNetwork = 1,
+  ReachableViaLocalAreaNetwork = 2,
+};
 
 class Application {
  public:
@@ -50,6 +58,12 @@ class Application {
   // Android unless set otherwise: the Java bridge and the Android classes are compiled in.
   static RuntimePlatform Platform();
   static void SetPlatform(RuntimePlatform platform);
+  // The platform's name as the engine writes it ("Android", "LinuxPlayer", ...).
+  static std::string PlatformName();
+  // The device's internet reachability: over the local network unless set otherwise (the
+  // simulated device is online); any thread.
+  static NetworkReachability InternetReachability();
+  static void SetInternetReachability(NetworkReachability reachability);
   // Whether the engine runs the game (always, in the player); false stands for the editor
   // outside play mode, where content code must not reach running services.
   static bool IsPlaying();
@@ -69,6 +83,13 @@ class Application {
   // (persistent data) and "{root}/cache" (temporary cache). The streaming-assets path
   // becomes derived again.
   static void UseRootDirectory(const std::filesystem::path& root);
+
+  // Hands an address to the device (browser, store app). There is no device here: the
+  // address is recorded, in order, for whoever looks (`OpenedUrls`), and the engine's console
+  // gets a line naming it. Any thread.
+  static void OpenURL(const std::string& url);
+  static std::vector<std::string> OpenedUrls();
+  static void ClearOpenedUrls();
 
   // Records the engine's main thread; the paths may then be read only there.
   static void SetMainThread(std::thread::id mainThread);

@@ -44,7 +44,7 @@ class FrameTimerScheduler final : public System::Threading::ITimerScheduler {
   void Step(double now);
 
   // The clock time of the latest step (or of the construction).
-  double Now() const;
+  double Now() const override;
   // Timers scheduled and neither run nor cancelled.
   std::size_t PendingCount() const;
 

@@ -210,6 +210,7 @@ void Player::Reset() {
   TagManager::Reset();
   Time::Reset();
   Application::SetTargetFrameRate(-1);
+  Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
   Random::InitState(Random::DefaultSeed);
   LoadHooks::Clear();
   Object::ResetInstanceIds();

@@ -1,5 +1,6 @@
 #include "Platform/Android/Java/Context.h"
 
+#include "Platform/Android/Java/PackageManager.h"
 #include "Platform/Android/Java/Vibrator.h"
 #include "Platform/Android/JavaClassRegistry.h"
 
@@ -33,6 +34,8 @@ void Context::Register(JavaClassRegistry& registry) {
                              const auto* name = args[0].AsString();
                              return JavaValue(name ? self.GetSystemService(*name) : nullptr);
                            });
+  cls.AddMethodOf<Context>("getPackageManager", {}, JavaTypeRef::Object(PackageManager::ClassName),
+                           [](Context&, JavaArguments) { return JavaValue(PackageManager::Device()); });
   registry.Register(std::move(cls));
 }
 

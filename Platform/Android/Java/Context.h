@@ -2,6 +2,7 @@
 // android.content.Context: what an activity (and any other context) offers the game here,
 // its system services.
 //
+// getPackageManager() returns the device's package manager (PackageManager::Device()).
 // getSystemService(String) returns the service of that name, or null for a name the
 // device does not know: "vibrator" is the device's vibrator (Vibrator::System()) unless a
 // test set another service, or none, for the name.

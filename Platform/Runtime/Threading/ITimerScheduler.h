@@ -12,7 +12,8 @@
 //   zero or negative time runs in the next step. Returns an id that is never 0.
 // - `Cancel(id)` drops a pending timer; false when it already ran, was cancelled or is
 //   unknown. Dropping a callback destroys it without running it.
-// - Both may be called from any thread. Callbacks run outside the scheduler's locks, so a
+// - `Now()` is the clock's current time; it never goes backwards.
+// - All three may be called from any thread. Callbacks run outside the scheduler's locks, so a
 //   callback may schedule and cancel timers.
 // - Destroying the scheduler destroys the pending callbacks without running them.
 
@@ -30,6 +31,8 @@ class ITimerScheduler {
 
   virtual TimerId Schedule(double seconds, Callback callback) = 0;
   virtual bool Cancel(TimerId id) = 0;
+  // The clock's time in seconds (of its latest step); what stopwatches on the clock read.
+  virtual double Now() const = 0;
 };
 
 }  // namespace System::Threading

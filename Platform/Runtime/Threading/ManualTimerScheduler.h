@@ -34,7 +34,7 @@ class ManualTimerScheduler final : public ITimerScheduler {
   void Advance(double seconds);
 
   // Seconds the clock has moved since construction.
-  double Now() const;
+  double Now() const override;
   // Timers scheduled and neither run nor cancelled.
   std::size_t PendingCount() const;
 

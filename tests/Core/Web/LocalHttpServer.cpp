@@ -103,16 +103,20 @@ LocalHttpServer::LocalHttpServer(Scheme scheme) : scheme_(scheme == Scheme::Http
       return sink.write(chunk.data(), chunk.size());
     });
   });
-  s.Get(R"(/status/(\d+))", [count](const httplib::Request& request, httplib::Response& response) {
+  const auto status = [count](const httplib::Request& request, httplib::Response& response) {
     count(request);
-    const int status = std::stoi(request.matches[1].str());
-    response.status = status;
-    response.set_content("status " + std::to_string(status), "text/plain");
-  });
-  s.Get("/redirect", [count](const httplib::Request& request, httplib::Response& response) {
+    const int code = std::stoi(request.matches[1].str());
+    response.status = code;
+    if (code != 204) response.set_content("status " + std::to_string(code), "text/plain");
+  };
+  s.Get(R"(/status/(\d+))", status);
+  s.Post(R"(/status/(\d+))", status);
+  const auto redirect = [count](const httplib::Request& request, httplib::Response& response) {
     count(request);
     response.set_redirect("/data.bin");
-  });
+  };
+  s.Get("/redirect", redirect);
+  s.Post("/redirect", redirect);
   s.Get(R"(/stall(/.*)?)", [this, count](const httplib::Request& request, httplib::Response& response) {
     count(request);
     response.set_content_provider(PartialLength, "application/octet-stream",
@@ -125,11 +129,13 @@ LocalHttpServer::LocalHttpServer(Scheme scheme) : scheme_(scheme == Scheme::Http
                                     return false;
                                   });
   });
-  s.Get("/silent", [this, count](const httplib::Request& request, httplib::Response& response) {
+  const auto silent = [this, count](const httplib::Request& request, httplib::Response& response) {
     count(request);
     WaitForRelease();
     response.set_content("late", "text/plain");
-  });
+  };
+  s.Get("/silent", silent);
+  s.Post("/silent", silent);
   s.Get(R"(/drop(/.*)?)", [count](const httplib::Request& request, httplib::Response& response) {
     count(request);
     response.set_content_provider(PartialLength, "application/octet-stream",

@@ -5,10 +5,10 @@
 //   /data.bin          256 KiB of patterned bytes with a Content-Length (application/octet-stream)
 //   /image.png         a small body sent as "image/png"
 //   /chunked.bin       three chunks without a length
-//   /status/<code>     that status, the body "status <code>"
-//   /redirect          302 to /data.bin
+//   /status/<code>     GET or POST: that status, the body "status <code>" (none for 204)
+//   /redirect          GET or POST: 302 to /data.bin
 //   /stall, /stall/... a Content-Length of 100000, 1000 bytes, then nothing until released
-//   /silent            no answer at all until released
+//   /silent            GET or POST: no answer at all until released
 //   /drop, /drop/...   a Content-Length of 100000, 1000 bytes, then the connection is closed
 //   /drip              a Content-Length of 100000, then one byte every 50 ms until released
 //   /gzip-zeros        1 MiB of zero bytes sent gzip-compressed ("Content-Encoding: gzip")
