@@ -29,6 +29,7 @@
 #include "Core/Modules/CrossPromo/CrossPromoTypes.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
 #include "Core/Modules/CoreServices/CoreServicesTypes.h"
+#include "Core/Plenwarter/CrossPromoWaterfallSource/CrossPromoWaterfallSourceTypes.h"
 #include "Core/Modules/LoggerConfigurator/LoggerConfiguratorTypes.h"
 #include "Core/Modules/NativeUtilities/NativeUtilitiesTypes.h"
 #include "Core/Modules/EngineToolkit/EngineToolkitTypes.h"
@@ -70,6 +71,7 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {Advertisements::LevelPlay::ModuleName, &Advertisements::LevelPlay::RegisterTypes},
       // The publisher's own network (cross-promotion): its service, queues and HTTP client.
       {CrossPromo::ModuleName, &CrossPromo::RegisterTypes},
+      {CrossPromo::WaterfallSource::ModuleName, &CrossPromo::WaterfallSource::RegisterTypes},
       // The game's module (its components and the configuration digest).
       {GameModule::ModuleName, &RegisterGameModuleTypes},
   };

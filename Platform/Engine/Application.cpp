@@ -18,6 +18,7 @@ struct ApplicationState {
   bool batchMode = false;
   bool isPlaying = true;
   std::int32_t targetFrameRate = -1;
+  std::string identifier = Application::DefaultIdentifier;
   RuntimePlatform platform = RuntimePlatform::Android;
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::optional<std::thread::id> mainThread;
@@ -57,6 +58,9 @@ void Write(T ApplicationState::*field, T value) {
   s.*field = std::move(value);
 }
 }  // namespace
+
+std::string Application::Identifier() { return Get(&ApplicationState::identifier); }
+void Application::SetIdentifier(std::string identifier) { Write(&ApplicationState::identifier, std::move(identifier)); }
 
 std::string Application::DataPath() { return Read(&ApplicationState::dataPath, "DataPath"); }
 void Application::SetDataPath(std::string path) { Write(&ApplicationState::dataPath, std::move(path)); }

@@ -61,6 +61,11 @@ class Application {
   // The frame rate the game asks for (-1: the platform's default). The virtual clock keeps
   // its own step; the value is what a device would aim at. Back to -1 when the engine resets.
   static std::int32_t TargetFrameRate();
+  // The application's identifier (on Android the package name, "com.tarnvik.ricochet" unless
+  // set otherwise); any thread.
+  static std::string Identifier();
+  static void SetIdentifier(std::string identifier);
+  static constexpr const char* DefaultIdentifier = "com.tarnvik.ricochet";
   static void SetTargetFrameRate(std::int32_t frameRate);
 
   // Lays the application out under one directory, creating the directories:

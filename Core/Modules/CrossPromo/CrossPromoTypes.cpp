@@ -1,4 +1,5 @@
 #include "Core/Modules/CrossPromo/CrossPromoTypes.h"
+#include "Core/Modules/CrossPromoInterface/WaterfallEntry.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ void RegisterTypes(System::TypeRegistrar& r) {
   r.Class<AssetInfo>("Velmarin.CrossPromo.AssetInfo");
   r.Class<Asset>("Velmarin.CrossPromo.Asset");
   r.Class<Content>("Velmarin.CrossPromo.Content");
+  r.Struct<WaterfallEntry>("Velmarin.CrossPromo.WaterfallEntry");
   r.Interface<ITrackingEvents>("Velmarin.CrossPromo.ITrackingEvents");
   r.Interface<IAdInfo>("Velmarin.CrossPromo.IAdInfo");
   r.Interface<IAd>("Velmarin.CrossPromo.IAd");

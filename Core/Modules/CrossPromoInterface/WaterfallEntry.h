@@ -9,6 +9,7 @@
 #include "Core/Modules/CrossPromoInterface/AdUnit.h"
 #include "Core/Modules/CrossPromoInterface/Content.h"
 #include "Core/Modules/Foundation/Data/OrderedMap.h"
+#include "Platform/Runtime/FieldList.h"
 
 namespace Velmarin::CrossPromo {
 
@@ -45,6 +46,34 @@ struct WaterfallEntry {
   Text creativeId;
   Text creativeName;
   bool ignoreWhitelist = false;
+
+  // The fields as the SDK serializer writes them (the waterfall source logs each entry).
+  static void VisitFields(System::FieldList<WaterfallEntry>& f) {
+    f.Public("internalId", &WaterfallEntry::internalId);
+    f.Public("targetPlacement", &WaterfallEntry::targetPlacement);
+    f.Public("hostAssetUrl", &WaterfallEntry::hostAssetUrl);
+    f.Public("contentAssetsUrl", &WaterfallEntry::contentAssetsUrl);
+    f.Public("contents", &WaterfallEntry::contents);
+    f.Public("displayName", &WaterfallEntry::displayName);
+    f.Public("creationId", &WaterfallEntry::creationId);
+    f.Public("mediaType", &WaterfallEntry::mediaType);
+    f.Public("appStoreProductPageId", &WaterfallEntry::appStoreProductPageId);
+    f.Public("appStoreId", &WaterfallEntry::appStoreId);
+    f.Public("alternativeClickUrl", &WaterfallEntry::alternativeClickUrl);
+    f.Public("bundleId", &WaterfallEntry::bundleId);
+    f.Public("vendorBundleId", &WaterfallEntry::vendorBundleId);
+    f.Public("useDefaultPage", &WaterfallEntry::useDefaultPage);
+    f.Public("storeUrl", &WaterfallEntry::storeUrl);
+    f.Public("webUrl", &WaterfallEntry::webUrl);
+    f.Public("utmSource", &WaterfallEntry::utmSource);
+    f.Public("impressionUrls", &WaterfallEntry::impressionUrls);
+    f.Public("clickUrls", &WaterfallEntry::clickUrls);
+    f.Public("adUnit", &WaterfallEntry::adUnit);
+    f.Public("campaignId", &WaterfallEntry::campaignId);
+    f.Public("creativeId", &WaterfallEntry::creativeId);
+    f.Public("creativeName", &WaterfallEntry::creativeName);
+    f.Public("ignoreWhitelist", &WaterfallEntry::ignoreWhitelist);
+  }
 };
 
 }  // namespace Velmarin::CrossPromo

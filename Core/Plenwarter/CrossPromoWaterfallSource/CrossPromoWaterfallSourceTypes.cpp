@@ -1,6 +1,7 @@
 #include "Core/Plenwarter/CrossPromoWaterfallSource/CrossPromoWaterfallSourceTypes.h"
 
 #include "Core/Plenwarter/CrossPromoWaterfallSource/Configuration/CrossPromoWaterfallSourceConfigNode.h"
+#include "Core/Plenwarter/CrossPromoWaterfallSource/CrossPromoWaterfallSource.h"
 #include "Core/Plenwarter/CrossPromoWaterfallSource/Protocol/CrossPromoWaterfallQuery.h"
 #include "Core/Plenwarter/CrossPromoWaterfallSource/Protocol/CrossPromoWaterfallResponse.h"
 #include "Core/Plenwarter/CrossPromoWaterfallSource/Protocol/EventPayload.h"
@@ -35,6 +36,9 @@ void RegisterTypes(System::TypeRegistrar& r) {
   r.Interface<IAdSignature>("Velmarin.CrossPromo.WaterfallSource.IAdSignature");
   r.Class<SignRequest>("Velmarin.CrossPromo.WaterfallSource.SignRequest");
   r.Class<SignResponse>("Velmarin.CrossPromo.WaterfallSource.SignResponse").Implements<IAdSignature>();
+  // ---- The source the cross-promotion service creates by this name
+  r.Class<CrossPromoWaterfallSource>("Velmarin.CrossPromo.WaterfallSource.CrossPromoWaterfallSource")
+      .Implements<IWaterfallsSource, IMoreGamesWaterfallSource>();
 }
 
 }  // namespace Velmarin::CrossPromo::WaterfallSource
