@@ -21,27 +21,16 @@ namespace {
 
 using Views = Android::Java::CrossPromotionWebViews;
 
-class QuietSource : public virtual IWaterfallsSource {
- public:
-  bool IsInitialized() const override { return false; }
-  void Initialize(GetAdController) override {}
-  void PrepareQueueByName(const std::string&, bool) override {}
-  void Deinitialize() override {}
-};
-
-void RegisterTestTypes(System::TypeRegistrar& r) {
-  r.Class<QuietSource>("Velmarin.Tests.CrossPromo.QuietSource").Implements<IWaterfallsSource>();
-}
 
 class WebViewFullscreenTest : public CrossPromoFixture {
  protected:
   void SetUp() override {
     CrossPromoFixture::SetUp();
-    core_.UseRegistry(Testing::SdkModules({{ModuleName, &RegisterTypes}, {"Velmarin.Tests.CrossPromo", &RegisterTestTypes}}));
+    core_.UseRegistry(Testing::SdkModules({{ModuleName, &RegisterTypes}, {"Velmarin.Tests.CrossPromo", &RegisterIdleSource}}));
     Android::Java::RegisterCrossPromotionClasses(Android::JavaClassRegistry::Instance());
     Views::Reset();
     Testing::UseConfig(Testing::ConfigWithNodes(
-        R"("CrossPromo":{"waterfallsSource":"Velmarin.Tests.CrossPromo.QuietSource","prepareQueuesOnInit":false})"));
+        R"("CrossPromo":{"waterfallsSource":"Velmarin.Tests.CrossPromo.IdleSource","prepareQueuesOnInit":false})"));
     static_cast<ICoreServiceBase&>(*service_).Initialize();
     std::ofstream(dir_.Path() / "page.html") << "<html>$asset_path_0$</html>";
     std::ofstream(dir_.Path() / "clip one.mp4") << "video";
