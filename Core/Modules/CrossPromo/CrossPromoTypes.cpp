@@ -20,6 +20,8 @@
 #include "Core/Modules/CrossPromo/Targets/ClickTarget.h"
 #include "Core/Modules/CrossPromo/Targets/DefaultImpressionTarget.h"
 #include "Core/Modules/CrossPromo/Tracking/TrackingEvents.h"
+#include "Core/Modules/CrossPromo/WebView/FullscreenAds.h"
+#include "Core/Modules/CrossPromo/WebView/WebEventData.h"
 #include "Core/Modules/CrossPromo/WaterfallSource/IMoreGamesWaterfallSource.h"
 #include "Core/Modules/CrossPromoInterface/IAd.h"
 #include "Core/Modules/CrossPromoInterface/ISplitAd.h"
@@ -80,6 +82,11 @@ void RegisterTypes(System::TypeRegistrar& r) {
   r.Class<ClickTarget>("Velmarin.CrossPromo.ClickTarget").Implements<IClickTarget>();
   r.Class<ClickTargetWeb>("Velmarin.CrossPromo.ClickTargetWeb").Base<ClickTarget>();
   r.Class<DefaultImpressionTarget>("Velmarin.CrossPromo.DefaultImpressionTarget").Implements<IImpressionTarget>();
+  // ---- Web-view ads
+  r.Class<Interstitial>("Velmarin.CrossPromo.Interstitial").Abstract().Implements<IAd, ISplitAd>();
+  r.Class<Rewarded>("Velmarin.CrossPromo.Rewarded").Abstract().Implements<IAd, ISplitAd>();
+  r.Class<WebEventData>("Velmarin.CrossPromo.WebEventData");
+  r.Class<WebAppImpressEvent>("Velmarin.CrossPromo.WebAppImpressEvent");
   // ---- The service
   r.Class<CrossPromoService>("Velmarin.CrossPromo.CrossPromoService")
       .Implements<ICoreService>()

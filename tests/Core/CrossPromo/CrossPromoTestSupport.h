@@ -145,6 +145,20 @@ class ListFilter : public virtual IAdFilter {
   void AddToFilter(const std::shared_ptr<IAdFilterArgs>&) override {}
 };
 
+// A waterfall source that asks for nothing, registered as "Velmarin.Tests.CrossPromo.IdleSource":
+// for tests that need a started service and fill the queues themselves.
+class IdleSource : public virtual IWaterfallsSource {
+ public:
+  bool IsInitialized() const override { return false; }
+  void Initialize(GetAdController) override {}
+  void PrepareQueueByName(const std::string&, bool) override {}
+  void Deinitialize() override {}
+};
+
+inline void RegisterIdleSource(System::TypeRegistrar& r) {
+  r.Class<IdleSource>("Velmarin.Tests.CrossPromo.IdleSource").Implements<IWaterfallsSource>();
+}
+
 // One promoted app "app<N>" for `placement` with one creative: a page ("<app>.html") and
 // a video ("<app>.mp4"), either of them left out on request.
 inline WaterfallEntry Entry(const std::string& app, const std::string& placement = "default", bool page = true,

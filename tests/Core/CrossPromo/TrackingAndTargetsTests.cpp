@@ -28,18 +28,6 @@ namespace {
 using Android::Java::CrossPromotionStore;
 using System::Globalization::CultureInfo;
 
-// A waterfall source that asks for nothing: the chains need a started service only.
-class NoSource : public virtual IWaterfallsSource {
- public:
-  bool IsInitialized() const override { return false; }
-  void Initialize(GetAdController) override {}
-  void PrepareQueueByName(const std::string&, bool) override {}
-  void Deinitialize() override {}
-};
-
-void RegisterTestTypes(System::TypeRegistrar& r) {
-  r.Class<NoSource>("Velmarin.Tests.CrossPromo.NoSource").Implements<IWaterfallsSource>();
-}
 
 // An ad data for campaign 42 whose creative has a video with asset id a1 named clip.mp4
 // (or no video at all).
@@ -144,7 +132,7 @@ class TargetsTest : public CrossPromoFixture {
  protected:
   void SetUp() override {
     CrossPromoFixture::SetUp();
-    core_.UseRegistry(Testing::SdkModules({{ModuleName, &RegisterTypes}, {"Velmarin.Tests.CrossPromo", &RegisterTestTypes}}));
+    core_.UseRegistry(Testing::SdkModules({{ModuleName, &RegisterTypes}, {"Velmarin.Tests.CrossPromo", &RegisterIdleSource}}));
     Android::Java::RegisterCrossPromotionClasses(Android::JavaClassRegistry::Instance());
     CrossPromotionStore::ClearCalls();
     ::Engine::Application::ClearOpenedUrls();
@@ -153,7 +141,7 @@ class TargetsTest : public CrossPromoFixture {
     server_ = std::make_unique<Tools::CrossPromoServer>(options);
     server_->Start();
     Testing::UseConfig(Testing::ConfigWithNodes(
-        R"("CrossPromo":{"waterfallsSource":"Velmarin.Tests.CrossPromo.NoSource","prepareQueuesOnInit":false})"));
+        R"("CrossPromo":{"waterfallsSource":"Velmarin.Tests.CrossPromo.IdleSource","prepareQueuesOnInit":false})"));
   }
   void TearDown() override {
     Settle();
