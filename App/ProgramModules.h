@@ -23,6 +23,9 @@
 #include "Game/GameModule.h"
 #include "Core/Modules/Advertisements/AdvertisementsTypes.h"
 #include "Core/Modules/LevelplayAdvertisementsProvider/LevelPlayTypes.h"
+#include "Core/Modules/LevelplayUserJourney/LevelPlayUserJourneyTypes.h"
+#include "Core/Modules/TesterGUI/TesterGUITypes.h"
+#include "Core/Modules/TesterGUIInterface/TesterGUIInterfaceTypes.h"
 #include "Core/Plenwarter/QvsdkSelector/QvsdkSelectorTypes.h"
 #include "Core/Modules/Assets/AssetsTypes.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
@@ -66,6 +69,11 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {Advertisements::Selectors::QvsdkModuleName, &Advertisements::Selectors::RegisterQvsdkSelectorTypes},
       // The mediation network (LevelPlay): its configuration and its providers.
       {Advertisements::LevelPlay::ModuleName, &Advertisements::LevelPlay::RegisterTypes},
+      // The debug tool: its contracts, then the service, its document host and its launcher;
+      // the user journey's page (its services wait for an attribution service).
+      {TesterGUI::InterfaceModuleName, &TesterGUI::RegisterInterfaceTypes},
+      {TesterGUI::ModuleName, &TesterGUI::RegisterTypes},
+      {Advertisements::UserJourney::InterfaceModuleName, &Advertisements::UserJourney::RegisterInterfaceTypes},
       // The game's module (its components and the configuration digest).
       {GameModule::ModuleName, &RegisterGameModuleTypes},
   };

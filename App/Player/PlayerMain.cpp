@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "App/Player/PlayerOptions.h"
+#include "App/Player/TesterGuiTour.h"
 #include "App/ProgramModules.h"
 #include "Game/AdsReport.h"
 #include "Game/Autoplay/AutoplayBot.h"
@@ -279,6 +280,7 @@ int Run(int argc, char** argv) {
       framesRun += step;
     }
   }
+  if (options->testerGui) Velmarin::Player::RunTesterGuiTour(std::cout);
   if (outcome == "not started" && Core::IsInitializing()) outcome = "still initializing";
 
   // 4. Outcome, quit.

@@ -6,7 +6,7 @@ namespace Velmarin::Player {
 
 std::string Usage() {
   return "usage: player [--persistent-data DIR] [--content DIR] [--frames N] [--log-level info|warning|error|none]\n"
-         "              [--autoplay [--levels N] [--seed N] [--decline-offers]]\n";
+         "              [--autoplay [--levels N] [--seed N] [--decline-offers]] [--tester-gui]\n";
 }
 
 std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& arguments, const std::filesystem::path& executableDirectory,
@@ -22,6 +22,10 @@ std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& argume
     }
     if (option == "--autoplay") {
       options.autoplay = true;
+      continue;
+    }
+    if (option == "--tester-gui") {
+      options.testerGui = true;
       continue;
     }
     if (option == "--decline-offers") {

@@ -17,6 +17,9 @@
 // - `--seed N`: the seed of the engine's random generator and of the bot's own choices.
 // - `--decline-offers`: the bot leaves the last-bullet rewarded offer alone (by default it
 //   taps the offer's button, as a player accepting it does).
+// - `--tester-gui`: after the frames, a finger draws the Tester GUI's corner gesture on the
+//   screen; the player prints whether the tool opened, then opens each of its pages in turn
+//   and prints the page's element tree.
 
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +44,7 @@ struct PlayerOptions {
   std::int32_t levels = 3;
   std::uint32_t seed = 12345;
   bool declineOffers = false;
+  bool testerGui = false;
 };
 
 // Parses the arguments after the program name; the text of the first problem in `error`.

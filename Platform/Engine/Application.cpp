@@ -14,6 +14,9 @@ struct ApplicationState {
   std::string persistentDataPath;
   std::string temporaryCachePath;
   std::optional<std::string> streamingAssetsPath;
+  std::string productName = "Velmarin";
+  std::string identifier = "com.velmarin.ricochet";
+  std::string version = "0.1.0";
   bool batchMode = false;
   bool isPlaying = true;
   std::int32_t targetFrameRate = -1;
@@ -86,6 +89,17 @@ bool Application::IsBatchMode() { return Get(&ApplicationState::batchMode); }
 void Application::SetIsBatchMode(bool batchMode) { Write(&ApplicationState::batchMode, batchMode); }
 bool Application::IsPlaying() { return Get(&ApplicationState::isPlaying); }
 void Application::SetIsPlaying(bool playing) { Write(&ApplicationState::isPlaying, playing); }
+std::string Application::ProductName() { return Get(&ApplicationState::productName); }
+void Application::SetProductName(std::string name) { Write(&ApplicationState::productName, std::move(name)); }
+std::string Application::Identifier() { return Get(&ApplicationState::identifier); }
+void Application::SetIdentifier(std::string identifier) { Write(&ApplicationState::identifier, std::move(identifier)); }
+std::string Application::Version() { return Get(&ApplicationState::version); }
+void Application::SetVersion(std::string version) { Write(&ApplicationState::version, std::move(version)); }
+bool Application::IsMobilePlatform() {
+  const RuntimePlatform platform = Platform();
+  return platform == RuntimePlatform::Android || platform == RuntimePlatform::IPhonePlayer;
+}
+
 std::int32_t Application::TargetFrameRate() { return Get(&ApplicationState::targetFrameRate); }
 void Application::SetTargetFrameRate(std::int32_t frameRate) { Write(&ApplicationState::targetFrameRate, frameRate); }
 RuntimePlatform Application::Platform() { return Get(&ApplicationState::platform); }

@@ -35,6 +35,18 @@ class Application {
   static std::string StreamingAssetsPath();
   static void SetStreamingAssetsPath(std::optional<std::string> path);
 
+  // The product's name, its application identifier and its version, as the build sets them.
+  static std::string ProductName();
+  static void SetProductName(std::string name);
+  static std::string Identifier();
+  static void SetIdentifier(std::string identifier);
+  static std::string Version();
+  static void SetVersion(std::string version);
+  // Never the editor here.
+  static bool IsEditor() { return false; }
+  // Android and iPhone are the mobile platforms.
+  static bool IsMobilePlatform();
+
   static bool IsBatchMode();
   static void SetIsBatchMode(bool batchMode);
   // Android unless set otherwise: the Java bridge and the Android classes are compiled in.

@@ -125,4 +125,14 @@ void Debug::SetLineCapacity(std::size_t capacity) {
 
 void Debug::SetEcho(bool echo) { State().echo.store(echo, std::memory_order_relaxed); }
 
+namespace {
+bool& DeveloperConsoleFlag() {
+  static bool visible = false;
+  return visible;
+}
+}  // namespace
+
+bool Debug::DeveloperConsoleVisible() { return DeveloperConsoleFlag(); }
+void Debug::SetDeveloperConsoleVisible(bool visible) { DeveloperConsoleFlag() = visible; }
+
 }  // namespace Engine

@@ -54,6 +54,9 @@ class Debug {
   static void SetLineCapacity(std::size_t capacity);
   // Echo every line to standard error.
   static void SetEcho(bool echo);
+  // Whether the engine's on-screen developer console is shown (no drawing here: a flag).
+  static bool DeveloperConsoleVisible();
+  static void SetDeveloperConsoleVisible(bool visible);
 
  private:
   static void Write(LogType type, std::string_view message, const ObjectRef* context);

@@ -64,6 +64,8 @@ void RegisterTypes(System::TypeRegistrar& r) {
   // Values and assets that components hold. Clips and sprites are written in place in
   // content files; materials, textures and controllers are made by code.
   r.Struct<Color>("Engine.Color");
+  r.Struct<Color32>("Engine.Color32");
+  r.Struct<Rect>("Engine.Rect");
   r.Class<Sprite>("Engine.Sprite").Base<Object>();
   r.Class<Texture2D>("Engine.Texture2D").Base<Object>();
   r.Class<Material>("Engine.Material").Base<Object>();

@@ -118,6 +118,7 @@ void Player::Tick() {
   world.ResumeRoutines();
   RunHooks(FrameStage::AfterRoutines);
   world.RunLateUpdates();
+  world.RunOnGUI();
   world.ResumeEndOfFrame();
   world.ProcessDestroys();
   RunHooks(FrameStage::PostFrame);

@@ -67,6 +67,8 @@ class ScriptBehaviour : public Behaviour {
   virtual void Start() {}
   virtual void Update() {}
   virtual void LateUpdate() {}
+  // The immediate-mode GUI callback: once per frame (one repaint event), after LateUpdate.
+  virtual void OnGUI() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) { (void)paused; }

@@ -767,6 +767,14 @@ void World::RunLateUpdates() {
   }
 }
 
+void World::RunOnGUI() {
+  const std::size_t count = scripts_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    ScriptBehaviour* script = scripts_[i];
+    if (script && script->started_ && script->enabledState_) Call(*script, [&] { script->OnGUI(); });
+  }
+}
+
 void World::ProcessDestroys() {
   if (!pendingDestroys_.empty()) {
     const double now = Time::ScaledTimeAsDouble();

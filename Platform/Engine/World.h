@@ -109,6 +109,7 @@ class World {
   void RunUpdates();
   void ResumeRoutines();
   void RunLateUpdates();
+  void RunOnGUI();
   void ResumeEndOfFrame();
   void ProcessDestroys();
   void Compact();

@@ -596,6 +596,11 @@ const FieldInfo* JsonDeserializer::GetFieldForKey(const Type& type, std::string_
     const auto* alias = field->GetAttribute<SerializeToJsonAsAttribute>();
     if (alias && alias->Alias == key) return field;
   }
+  // A name the field had before (FormerlyNamed) still reads into it.
+  for (const FieldInfo* field : fields) {
+    for (const std::string& former : field->FormerNames())
+      if (former == key) return field;
+  }
   return nullptr;
 }
 

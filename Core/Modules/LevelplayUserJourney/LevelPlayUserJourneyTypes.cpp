@@ -4,6 +4,7 @@
 #include "Core/Modules/Foundation/Services/Initialization/RequiredServicesAttribute.h"
 #include "Core/Modules/LevelplayUserJourney/AndroidLevelPlayUserJourneyService.h"
 #include "Core/Modules/LevelplayUserJourney/LevelPlayUserJourneyService.h"
+#include "Core/Modules/LevelplayUserJourney/TesterGUIFoldouts/UserJourneyFoldout.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Attribution/IAttributionService.h"
 
 namespace Velmarin::Advertisements::UserJourney {
@@ -15,6 +16,10 @@ void RegisterTypes(System::TypeRegistrar& r) {
   r.Class<LevelPlayUserJourneyService>("Velmarin.Advertisements.UserJourney.LevelPlayUserJourneyService")
       .Base<CoreService>()
       .Implements<IUserJourneyService>();
+}
+
+void RegisterInterfaceTypes(System::TypeRegistrar& r) {
+  r.Class<UserJourneyFoldout>("Velmarin.Advertisements.UserJourney.UserJourneyFoldout").Implements<TesterGUI::ITesterGUIFoldout>();
 }
 
 }  // namespace Velmarin::Advertisements::UserJourney

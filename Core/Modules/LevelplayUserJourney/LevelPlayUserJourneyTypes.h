@@ -15,4 +15,10 @@ inline constexpr std::string_view ModuleName = "Velmarin.Advertisements.LevelPla
 
 void RegisterTypes(System::TypeRegistrar& r);
 
+// The module's contract side, which the program loads without the services: the Tester GUI
+// page "User Journey" (its services require an attribution service).
+inline constexpr std::string_view InterfaceModuleName = "Velmarin.Advertisements.LevelPlay.UserJourney.Interface";
+
+void RegisterInterfaceTypes(System::TypeRegistrar& r);
+
 }  // namespace Velmarin::Advertisements::UserJourney

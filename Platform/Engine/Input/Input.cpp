@@ -225,6 +225,18 @@ bool Input::GetMouseButtonDown(std::int32_t button) { return Live().down[ButtonI
 bool Input::GetMouseButtonUp(std::int32_t button) { return Live().up[ButtonIndex(button)]; }
 Vector3 Input::MousePosition() { return Live().mousePosition; }
 
+std::string_view KeyName(KeyCode key) {
+  switch (key) {
+    case KeyCode::Escape:
+      return "Escape";
+    case KeyCode::None:
+      break;
+  }
+  return "None";
+}
+
+bool Input::GetKeyDown(KeyCode key) { return key != KeyCode::None && GetButtonDown(KeyName(key)); }
+
 bool Input::GetButtonDown(std::string_view name) {
   const InputState& s = Live();
   return s.buttonPressed && s.buttonThisFrame == name;

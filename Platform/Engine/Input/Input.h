@@ -44,6 +44,11 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+enum class KeyCode : std::int32_t { None = 0, Escape = 27 };
+
+// The name under which a key is pressed ("Escape").
+std::string_view KeyName(KeyCode key);
+
 class Input {
  public:
   static std::int32_t TouchCount();
@@ -59,6 +64,8 @@ class Input {
   static Vector3 MousePosition();
 
   static bool GetButtonDown(std::string_view name);
+  // A key is the named button of its name ("Escape"; the Android back button reports it).
+  static bool GetKeyDown(KeyCode key);
 
   // Whether the mouse's state comes from a finger (touch simulation) rather than from
   // mouse input.

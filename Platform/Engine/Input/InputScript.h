@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Platform/Engine/Input/Input.h"
 #include "Platform/Engine/Vector2.h"
 
 namespace Engine {
@@ -51,6 +52,8 @@ class InputScript {
 
   // A one-frame press of a named button ("Submit" sends the UI's submit event).
   static void PressButton(std::string name);
+  // A one-frame press of a key (its named button).
+  static void PressKey(KeyCode key) { PressButton(std::string(KeyName(key))); }
 
   // Whether every queue is empty.
   static bool IsIdle();

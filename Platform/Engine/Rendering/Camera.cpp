@@ -19,6 +19,7 @@ struct CameraState {
   std::int32_t width = Screen::DefaultWidth;
   std::int32_t height = Screen::DefaultHeight;
   float dpi = Screen::DefaultDpi;
+  ScreenOrientation orientation = ScreenOrientation::Portrait;
   std::vector<Camera*> cameras;
   std::vector<VirtualCamera*> virtualCameras;
   std::vector<CameraBrain*> brains;
@@ -81,6 +82,12 @@ float Waves(const std::vector<NoiseChannel>& channels, double time, float gain, 
 std::int32_t Screen::Width() { return State().width; }
 std::int32_t Screen::Height() { return State().height; }
 float Screen::Dpi() { return State().dpi; }
+ScreenOrientation Screen::Orientation() { return State().orientation; }
+
+void Screen::SetOrientation(ScreenOrientation orientation) {
+  Detail::StandInHooks::Ensure();
+  State().orientation = orientation;
+}
 
 void Screen::SetResolution(std::int32_t width, std::int32_t height) {
   if (width <= 0 || height <= 0) {

@@ -41,6 +41,11 @@
 
 namespace Engine {
 
+// The device's orientation; `Unknown` until the device reports one.
+enum class ScreenOrientation : std::int32_t {
+  Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5
+};
+
 class Screen {
  public:
   static constexpr std::int32_t DefaultWidth = 1080;
@@ -53,6 +58,10 @@ class Screen {
   // Both positive; other values are refused with an error line.
   static void SetResolution(std::int32_t width, std::int32_t height);
   static void SetDpi(float dpi);
+  // Portrait unless set otherwise. Setting it does not change the resolution: a rotation
+  // sets both.
+  static ScreenOrientation Orientation();
+  static void SetOrientation(ScreenOrientation orientation);
 };
 
 class Camera final : public Behaviour {

@@ -3,6 +3,7 @@
 // [0, 1]. The default colour is (0, 0, 0, 0), fully transparent black.
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Engine {
 
@@ -45,6 +46,28 @@ struct Color {
     f.Public("g", &Color::g);
     f.Public("b", &Color::b);
     f.Public("a", &Color::a);
+  }
+};
+
+// A colour of four 8-bit channels (red, green, blue, alpha, 0 to 255).
+struct Color32 {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  std::uint8_t a = 0;
+
+  constexpr Color32() = default;
+  constexpr Color32(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
+      : r(red), g(green), b(blue), a(alpha) {}
+  constexpr bool operator==(const Color32&) const = default;
+
+  // Content files write it {"r": 255, "g": 128, "b": 0, "a": 255}.
+  template <class List>
+  static void VisitFields(List& f) {
+    f.Public("r", &Color32::r);
+    f.Public("g", &Color32::g);
+    f.Public("b", &Color32::b);
+    f.Public("a", &Color32::a);
   }
 };
 

@@ -42,6 +42,14 @@ struct Rect {
   // Edges included.
   constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
   constexpr bool operator==(const Rect&) const = default;
+
+  // Content and configuration write it {"x": 0, "y": 0, "width": 1, "height": 1}.
+  static void VisitFields(System::FieldList<Rect>& f) {
+    f.Public("x", &Rect::x);
+    f.Public("y", &Rect::y);
+    f.Public("width", &Rect::width);
+    f.Public("height", &Rect::height);
+  }
 };
 
 namespace UI {

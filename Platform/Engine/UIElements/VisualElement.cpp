@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/Runtime/Format.h"
+
 namespace Engine::UIElements {
 
 VisualElement::~VisualElement() {
@@ -15,12 +17,15 @@ bool VisualElement::IsAncestorOrSelf(const VisualElement* element) const {
   return false;
 }
 
-void VisualElement::Add(const std::shared_ptr<VisualElement>& child) {
+void VisualElement::Add(const std::shared_ptr<VisualElement>& child) { Insert(children_.size() + 1, child); }
+
+void VisualElement::Insert(std::size_t index, const std::shared_ptr<VisualElement>& child) {
   if (!child || IsAncestorOrSelf(child.get())) return;
   const std::shared_ptr<VisualElement> kept = child;  // the old parent may hold the last owner
   kept->RemoveFromHierarchy();
   kept->parent_ = this;
-  children_.push_back(kept);
+  index = std::min(index, children_.size());
+  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), kept);
 }
 
 void VisualElement::Remove(const std::shared_ptr<VisualElement>& child) {
@@ -42,5 +47,51 @@ void VisualElement::Clear() {
   for (const auto& child : children_) child->parent_ = nullptr;
   children_.clear();
 }
+
+void VisualElement::AddToClassList(std::string_view className) {
+  if (className.empty() || ClassListContains(className)) return;
+  classes_.emplace_back(className);
+}
+
+void VisualElement::RemoveFromClassList(std::string_view className) {
+  std::erase_if(classes_, [className](const std::string& c) { return c == className; });
+}
+
+bool VisualElement::ClassListContains(std::string_view className) const {
+  return std::find(classes_.begin(), classes_.end(), className) != classes_.end();
+}
+
+bool VisualElement::EnabledInHierarchy() const {
+  for (const VisualElement* e = this; e; e = e->parent_) {
+    if (!e->enabledSelf_) return false;
+  }
+  return true;
+}
+
+bool VisualElement::IsDisplayed() const {
+  for (const VisualElement* e = this; e; e = e->parent_) {
+    if (e->style.display == DisplayStyle::None) return false;
+  }
+  return true;
+}
+
+bool VisualElement::Visit(const std::function<bool(const std::shared_ptr<VisualElement>&)>& visit) {
+  const std::shared_ptr<VisualElement> self = shared_from_this();
+  if (visit(self)) return true;
+  const std::vector<std::shared_ptr<VisualElement>> children = children_;  // visitors may change the tree
+  for (const auto& child : children) {
+    if (child->Visit(visit)) return true;
+  }
+  return false;
+}
+
+void VisualElement::UpdateScheduledItems(std::int64_t nowMs) {
+  const std::shared_ptr<VisualElement> self = weak_from_this().lock();
+  scheduler_.Tick(nowMs);
+  const std::vector<std::shared_ptr<VisualElement>> children = children_;
+  for (const auto& child : children) child->UpdateScheduledItems(nowMs);
+}
+
+std::string TextElement::DescribeContent() const { return System::Format("\"{0}\"", text); }
 
 }  // namespace Engine::UIElements

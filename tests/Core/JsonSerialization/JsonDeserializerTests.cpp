@@ -203,6 +203,13 @@ INSTANTIATE_TEST_SUITE_P(Values, EnumReading,
                                            EnumReadCase{"WrongCase", R"({"value":"two"})", Number::Zero, true}),
                          CaseName());
 
+TEST_F(JsonDeserializerTest, ReadsARenamedFieldFromItsFormerNames) {
+  EXPECT_EQ(Read<Renamed>(R"({"cornerSize":1})")->cornerSize, 1);
+  EXPECT_EQ(Read<Renamed>(R"({"CornerSize":2,"other":5})")->cornerSize, 2);
+  EXPECT_EQ(Read<Renamed>(R"({"corner":3})")->cornerSize, 3);
+  EXPECT_EQ(Read<Renamed>(R"({"Other":4})")->other, 0) << "no former name, no match";
+}
+
 TEST_F(JsonDeserializerTest, ReadsCharactersFromCodesAndLetters) {
   EXPECT_EQ(Read<Scalars>(R"({"c":65})")->c, u'A');
   EXPECT_EQ(Read<Scalars>(R"({"c":"A"})")->c, u'A');

@@ -57,6 +57,11 @@ void Aliased::VisitFields(System::FieldList<Aliased>& f) {
   f.Public("value", &Aliased::value).With<SerializeToJsonAsAttribute>("x");
 }
 
+void Renamed::VisitFields(System::FieldList<Renamed>& f) {
+  f.Public("cornerSize", &Renamed::cornerSize).FormerlyNamed("CornerSize").FormerlyNamed("corner");
+  f.Public("other", &Renamed::other);
+}
+
 void OddKey::VisitFields(System::FieldList<OddKey>& f) {
   f.Public("value", &OddKey::value).With<SerializeToJsonAsAttribute>("a\"b\\c");
 }
@@ -154,6 +159,7 @@ void RegisterJsonSamples(System::TypeRegistrar& r) {
   r.Class<EnumHolder>("Velmarin.Tests.Json.EnumHolder");
   r.Class<Scalars>("Velmarin.Tests.Json.Scalars");
   r.Class<Aliased>("Velmarin.Tests.Json.Aliased");
+  r.Class<Renamed>("Velmarin.Tests.Json.Renamed");
   r.Class<OddKey>("Velmarin.Tests.Json.OddKey");
   r.Interface<IShape>("Velmarin.Tests.Json.IShape");
   r.Class<Circle>("Velmarin.Tests.Json.Circle").Implements<IShape>();

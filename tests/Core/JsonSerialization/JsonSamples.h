@@ -136,6 +136,14 @@ class Aliased : public System::Object {
   static void VisitFields(System::FieldList<Aliased>& f);
 };
 
+// A field renamed twice: its former names still read into it.
+class Renamed : public System::Object {
+ public:
+  int cornerSize = 0;
+  int other = 0;
+  static void VisitFields(System::FieldList<Renamed>& f);
+};
+
 // A key no JSON writer should put out unescaped.
 class OddKey : public System::Object {
  public:

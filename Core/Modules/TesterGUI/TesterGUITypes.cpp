@@ -1,0 +1,48 @@
+#include "Core/Modules/TesterGUI/TesterGUITypes.h"
+
+#include <string>
+#include <vector>
+
+#include "Core/Modules/EngineToolkit/Config/ConfigNode.h"
+#include "Core/Modules/Foundation/Services/CoreService.h"
+#include "Core/Modules/Foundation/Services/Initialization/InitializeAfterServicesAttribute.h"
+#include "Core/Modules/Foundation/Services/Initialization/RequiredServicesAttribute.h"
+#include "Core/Modules/ServicesFacade/BehaviourHost/IBehaviourHostService.h"
+#include "Core/Modules/TesterGUI/Configuration/TesterGUIConfigNode.h"
+#include "Core/Modules/TesterGUI/Launcher/OpenTesterGUIButton.h"
+#include "Core/Modules/TesterGUI/Launcher/TesterGUILauncherService.h"
+#include "Core/Modules/TesterGUI/TesterGUIDocumentHandler.h"
+#include "Core/Modules/TesterGUI/TesterGUIService.h"
+#include "Platform/Engine/ScriptBehaviour.h"
+
+namespace Velmarin::TesterGUI {
+
+void RegisterTypes(System::TypeRegistrar& r) {
+  using namespace Configuration;
+  r.Class<GeneralConfiguration>("Velmarin.TesterGUI.Configuration.GeneralConfiguration");
+  r.Enum<Launcher::ScreenCorner>("Velmarin.TesterGUI.Launcher.ScreenCorner");
+  r.Class<Launcher::LauncherConfiguration>("Velmarin.TesterGUI.Launcher.LauncherConfiguration");
+  r.Class<DisplayConfiguration>("Velmarin.TesterGUI.Configuration.DisplayConfiguration");
+  r.Class<ColorFilterConfiguration>("Velmarin.TesterGUI.Configuration.ColorFilterConfiguration");
+  r.Class<ConsoleConfiguration>("Velmarin.TesterGUI.Configuration.ConsoleConfiguration");
+  r.Class<FPSCounterSettings>("Velmarin.TesterGUI.Configuration.FPSCounterSettings");
+  r.Class<FoldoutVisibilityPreference>("Velmarin.TesterGUI.Configuration.FoldoutVisibilityPreference");
+  r.Class<FoldoutVisibility>("Velmarin.TesterGUI.Configuration.FoldoutVisibility");
+  r.Interface<IConfigProvider>("Velmarin.TesterGUI.Configuration.IConfigProvider");
+  r.Class<TesterGUIConfigNode>("Velmarin.TesterGUI.Configuration.TesterGUIConfigNode")
+      .Base<Config::ConfigNode>()
+      .Implements<IConfigProvider>();
+
+  r.Class<TesterGUIService>("Velmarin.TesterGUI.TesterGUIService")
+      .Implements<ITesterGUIService>()
+      .With<RequiredServicesAttribute>(std::vector<std::string>{System::Type::Of<Engine::IBehaviourHostService>().FullName()});
+  r.Class<Launcher::TesterGUILauncherService>("Velmarin.TesterGUI.Launcher.TesterGUILauncherService")
+      .Base<CoreService>()
+      .With<InitializeAfterServicesAttribute>(std::vector<std::string>{
+          System::Type::Of<Engine::IBehaviourHostService>().FullName(), System::Type::Of<ITesterGUIService>().FullName()})
+      .With<RequiredServicesAttribute>();
+  r.Class<TesterGUIDocumentHandler>("Velmarin.TesterGUI.TesterGUIDocumentHandler").Base<::Engine::ScriptBehaviour>();
+  r.Class<Launcher::OpenTesterGUIButton>("Velmarin.TesterGUI.Launcher.OpenTesterGUIButton").Base<::Engine::ScriptBehaviour>();
+}
+
+}  // namespace Velmarin::TesterGUI
