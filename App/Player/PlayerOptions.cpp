@@ -6,7 +6,7 @@ namespace Velmarin::Player {
 
 std::string Usage() {
   return "usage: player [--persistent-data DIR] [--content DIR] [--frames N] [--log-level info|warning|error|none]\n"
-         "              [--autoplay [--levels N] [--seed N] [--decline-offers]] [--tester-gui]\n";
+         "              [--autoplay [--levels N] [--seed N] [--decline-offers]] [--tester-gui] [--fps-graph PATH]\n";
 }
 
 std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& arguments, const std::filesystem::path& executableDirectory,
@@ -37,6 +37,10 @@ std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& argume
       return std::nullopt;
     }
     const std::string& value = arguments[++i];
+    if (option == "--fps-graph") {
+      options.fpsGraphPath = value;
+      continue;
+    }
     if (option == "--persistent-data") {
       options.persistentData = value;
     } else if (option == "--content") {

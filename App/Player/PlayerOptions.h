@@ -19,7 +19,9 @@
 //   taps the offer's button, as a player accepting it does).
 // - `--tester-gui`: after the frames, a finger draws the Tester GUI's corner gesture on the
 //   screen; the player prints whether the tool opened, then opens each of its pages in turn
-//   and prints the page's element tree.
+//   and prints the page's element tree, then the log console's lines.
+// - `--fps-graph PATH`: at the end of the run, shows the frame-time graph, paints it and
+//   writes its texture to PATH as a PNG file.
 
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +47,8 @@ struct PlayerOptions {
   std::uint32_t seed = 12345;
   bool declineOffers = false;
   bool testerGui = false;
+  // Where the frame-time graph is written as PNG; empty: not written.
+  std::string fpsGraphPath;
 };
 
 // Parses the arguments after the program name; the text of the first problem in `error`.
