@@ -108,12 +108,12 @@ void FpsGraphDisplayer::RedrawTexture(bool force) {
 
 std::string FpsGraphDisplayer::Ms(float v) {
   if (v == 0.0f) return "NaN";
-  return System::Format("{0}ms", std::ceil(static_cast<double>(v) * 1000.0));
+  return System::Format("{0}ms", std::ceil(v * 1000.0f));  // single precision: 0.05 s reads 50ms
 }
 
 std::string FpsGraphDisplayer::Fps(float v) {
   if (v == 0.0f) return "NaN";
-  return System::Format("{0} FPS", std::nearbyint(10.0 / static_cast<double>(v)) / 10.0);
+  return System::Format("{0} FPS", std::nearbyint(10.0f / v) / 10.0f);
 }
 
 void FpsGraphDisplayer::PrepareStats() {
