@@ -149,3 +149,57 @@ TEST_F(FpsGraphTest, StatisticsLinesStartWithTheLatestFrameAsAverage) {
 
 }  // namespace
 }  // namespace Velmarin::TesterGUI::FpsCounter
+
+#include "Core/Modules/ServicesFacadeCore/Core/Core.h"
+#include "Core/Modules/TesterGUI/FpsCounter/FpsCounterService.h"
+#include "Core/Modules/TesterGUI/TesterGUITypes.h"
+#include "Platform/Engine/Player.h"
+#include "tests/Core/TesterGUI/TesterGUIFixture.h"
+
+namespace Velmarin::TesterGUI::Testing {
+namespace {
+
+class FpsCounterServiceTest : public TesterGUITest {
+ protected:
+  std::vector<System::ModuleDefinition> ExtraModules() const override {
+    return {{FpsCounterModuleName, &RegisterFpsCounterTypes}};
+  }
+  std::shared_ptr<FpsCounter::FpsCounterService> Counter() const {
+    return std::dynamic_pointer_cast<FpsCounter::FpsCounterService>(Core::GetService<FpsCounter::IFpsCounter>());
+  }
+};
+
+TEST_F(FpsCounterServiceTest, SamplesEveryFrameFromStartUpUntilStopped) {
+  StartCore();
+  const auto counter = Counter();
+  ASSERT_TRUE(counter);
+  EXPECT_TRUE(counter->IsMeasuring());
+  const auto before = counter->Samples()->totalSamples;
+  ::Engine::Player::RunFrames(3);
+  EXPECT_EQ(counter->Samples()->totalSamples, before + 3);
+  EXPECT_GT(counter->Samples()->GetLastValue(), 0.0f);
+
+  Service()->PlaceFPSMarker("here");
+  EXPECT_EQ(counter->Samples()->GetLastValue(), -1.0f);
+
+  Service()->ShowFPSCounter();
+  Service()->ShowFPSCounter();
+  EXPECT_TRUE(counter->IsVisible());
+  // The stored corners with the bottom preset as defaults.
+  EXPECT_FLOAT_EQ(counter->Displayer()->YStart(), 0.86f);
+  EXPECT_FLOAT_EQ(counter->Displayer()->YEnd(), 0.95f);
+  const auto applied = counter->texture()->ApplyCount();
+  ::Engine::Player::RunFrames(1);
+  EXPECT_EQ(counter->texture()->ApplyCount(), applied + 1);  // the first shown frame repaints
+  Service()->HideFPSCounter();
+  EXPECT_TRUE(counter->IsMeasuring());
+
+  const auto samples = counter->Samples();
+  const auto taken = samples->totalSamples;
+  Core::Deinitialize();
+  ::Engine::Player::RunFrames(2);
+  EXPECT_EQ(samples->totalSamples, taken);
+}
+
+}  // namespace
+}  // namespace Velmarin::TesterGUI::Testing
