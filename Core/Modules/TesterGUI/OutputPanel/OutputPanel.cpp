@@ -252,22 +252,23 @@ void OutputPanel::SetFilterEnabled(bool value) {
     SetListView(liveFeed ? *allMessages_ : fileMessages);
     return;
   }
-  auto rebuild = [this](const MessageList& source, MessageList& target) {
-    target.Clear();
-    for (const auto& message : source.list) {
-      if (filter.ShouldDisplayMessage(message)) target.Add(message);
-    }
-  };
   if (liveFeed) {
-    rebuild(*allMessages_, filteredMessages);
+    RebuildFiltered(*allMessages_, filteredMessages);
     SetListView(filteredMessages);
   } else {
-    rebuild(fileMessages, filteredFileMessages);
+    RebuildFiltered(fileMessages, filteredFileMessages);
     SetListView(filteredFileMessages);
   }
   std::string joined;
   for (std::size_t i = 0; i < filter.filterStrings.size(); ++i) joined += (i ? ", " : "") + filter.filterStrings[i];
   DisplayStatusViaService(System::Format("Filtered {0} vs {1} ({2})", filteredMessages.Count(), allMessages_->Count(), joined));
+}
+
+void OutputPanel::RebuildFiltered(const MessageList& source, MessageList& target) {
+  target.Clear();
+  for (const auto& message : source.list) {
+    if (filter.ShouldDisplayMessage(message)) target.Add(message);
+  }
 }
 
 void OutputPanel::SetFrameVisible(bool visible) {
@@ -368,10 +369,7 @@ void OutputPanel::OpenFile(const std::filesystem::path& path) {
   Log::Info("Opening file: " + path.string());
   fileMessages = MessageList(SplitLines(content));
   if (filtersEnabled) {
-    filteredFileMessages.Clear();
-    for (const auto& message : fileMessages.list) {
-      if (filter.ShouldDisplayMessage(message)) filteredFileMessages.Add(message);
-    }
+    RebuildFiltered(fileMessages, filteredFileMessages);
     SetListView(filteredFileMessages);
   } else {
     SetListView(fileMessages);

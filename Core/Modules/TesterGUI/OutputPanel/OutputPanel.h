@@ -108,6 +108,8 @@ class OutputPanel {
   void BuildElements();
   void Capture(const std::string& message, ::Engine::LogType type);
   void DrainPendingLines();
+  // Clears the target and adds, in order, every line of the source the filter accepts.
+  void RebuildFiltered(const MessageList& source, MessageList& target);
   void WriteRecordedLine(const std::string& text);
 
   static inline std::shared_ptr<MessageList> allMessages_ = std::make_shared<MessageList>(3000, 100);
