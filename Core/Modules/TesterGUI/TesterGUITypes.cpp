@@ -9,6 +9,8 @@
 #include "Core/Modules/Foundation/Services/Initialization/RequiredServicesAttribute.h"
 #include "Core/Modules/ServicesFacade/BehaviourHost/IBehaviourHostService.h"
 #include "Core/Modules/TesterGUI/Configuration/TesterGUIConfigNode.h"
+#include "Core/Modules/TesterGUI/FpsCounter/FpsCounterFoldout.h"
+#include "Core/Modules/TesterGUIInterface/ITesterGUIFoldout.h"
 #include "Core/Modules/TesterGUI/FpsCounter/FpsCounterService.h"
 #include "Core/Modules/TesterGUI/Launcher/OpenTesterGUIButton.h"
 #include "Core/Modules/TesterGUI/Launcher/TesterGUILauncherService.h"
@@ -53,6 +55,7 @@ void RegisterFpsCounterTypes(System::TypeRegistrar& r) {
       .Implements<FpsCounter::IFpsCounter>()
       .With<RequiredServicesAttribute>(std::vector<std::string>{
           System::Type::Of<TesterGUIService>().FullName(), System::Type::Of<Engine::IBehaviourHostService>().FullName()});
+  r.Class<FpsCounter::FpsCounterFoldout>("Velmarin.TesterGUI.FpsCounter.FpsCounterFoldout").Implements<ITesterGUIFoldout>();
 }
 
 }  // namespace Velmarin::TesterGUI

@@ -153,6 +153,7 @@ TEST_F(FpsGraphTest, StatisticsLinesStartWithTheLatestFrameAsAverage) {
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
 #include "Core/Modules/TesterGUI/FpsCounter/FpsCounterService.h"
 #include "Core/Modules/TesterGUI/TesterGUITypes.h"
+#include "Platform/Engine/Application.h"
 #include "Platform/Engine/Player.h"
 #include "tests/Core/TesterGUI/TesterGUIFixture.h"
 
@@ -199,6 +200,38 @@ TEST_F(FpsCounterServiceTest, SamplesEveryFrameFromStartUpUntilStopped) {
   Core::Deinitialize();
   ::Engine::Player::RunFrames(2);
   EXPECT_EQ(samples->totalSamples, taken);
+}
+
+TEST_F(FpsCounterServiceTest, ThePageShowsTheGraphMovesItAndSetsTheFrameRate) {
+  StartCore();
+  Service()->Show();
+  const auto section = Section("FPS Counter");
+  ASSERT_TRUE(section);
+  section->SetValue(true);
+  const auto show = ButtonNamed(*section, "Show Fps Counter");
+  const auto hide = ButtonNamed(*section, "Hide Fps Counter");
+  ASSERT_TRUE(show && hide);
+  EXPECT_FALSE(hide->EnabledSelf());
+  // With nothing stored the page puts the graph at the top preset.
+  EXPECT_FLOAT_EQ(Counter()->Displayer()->YEnd(), 0.12f);
+  ButtonNamed(*section, "Position on Bottom")->Click();
+  EXPECT_FLOAT_EQ(Counter()->Displayer()->YStart(), 0.86f);
+  show->Click();
+  EXPECT_TRUE(Counter()->IsVisible());
+  EXPECT_FALSE(show->EnabledSelf());
+  EXPECT_TRUE(hide->EnabledSelf());
+  EXPECT_FLOAT_EQ(Counter()->Displayer()->XStart(), 0.02f);  // the stored preset
+  hide->Click();
+  EXPECT_FALSE(Counter()->IsVisible());
+
+  std::shared_ptr<::Engine::UIElements::Slider> rate;
+  for (const auto& slider : section->Query<::Engine::UIElements::Slider>()) {
+    if (slider->label == "Target Frame Rate") rate = slider;
+  }
+  ASSERT_TRUE(rate);
+  rate->SetValue(5.9f);
+  EXPECT_EQ(::Engine::Application::TargetFrameRate(), 5);
+  EXPECT_FLOAT_EQ(rate->value(), 5.0f);
 }
 
 }  // namespace
