@@ -54,6 +54,7 @@ OutputPanel::OutputPanel(std::shared_ptr<Foldouts::ElementFactory> factory) : fa
 
 OutputPanel::~OutputPanel() {
   if (logToken_) ::Engine::Debug::LogMessageReceived().Remove(logToken_);
+  if (quitToken_ && TesterGUIDocumentHandler::HasInstance()) TesterGUIDocumentHandler::Instance().ApplicationQuitEvent.Remove(quitToken_);
 }
 
 void OutputPanel::Setup(ITesterGUIService& service) {
@@ -308,9 +309,8 @@ void OutputPanel::StartRecordingLog(bool previous) {
   }
   logWriter_ = std::move(writer);
   logPath_ = path;
-  if (!finishSubscribed_ && TesterGUIDocumentHandler::HasInstance()) {
-    finishSubscribed_ = true;
-    TesterGUIDocumentHandler::Instance().ApplicationQuitEvent.Add([this] { Finish(); });
+  if (!quitToken_ && TesterGUIDocumentHandler::HasInstance()) {
+    quitToken_ = TesterGUIDocumentHandler::Instance().ApplicationQuitEvent.Add([this] { Finish(); });
   }
   std::int32_t written = 0;
   if (previous) {

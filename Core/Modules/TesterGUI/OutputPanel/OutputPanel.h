@@ -131,7 +131,7 @@ class OutputPanel {
 
   std::unique_ptr<std::ofstream> logWriter_;
   std::filesystem::path logPath_;
-  bool finishSubscribed_ = false;
+  System::EventToken quitToken_ = 0;
 
   System::EventToken logToken_ = 0;
   System::EventToken updateToken_ = 0;
