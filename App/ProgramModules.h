@@ -113,6 +113,7 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       // the user journey's page.
       {TesterGUI::InterfaceModuleName, &TesterGUI::RegisterInterfaceTypes},
       {TesterGUI::ModuleName, &TesterGUI::RegisterTypes},
+      {TesterGUI::FpsCounterModuleName, &TesterGUI::RegisterFpsCounterTypes},
       {Advertisements::UserJourney::InterfaceModuleName, &Advertisements::UserJourney::RegisterInterfaceTypes},
       // The revenue business logic (after attribution, the social network and remote configuration).
       {BusinessLogic::ModuleName, &BusinessLogic::RegisterTypes},

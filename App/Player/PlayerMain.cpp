@@ -372,6 +372,7 @@ int Run(int argc, char** argv) {
     }
   }
   if (options->testerGui) Velmarin::Player::RunTesterGuiTour(std::cout);
+  if (!options->fpsGraphPath.empty()) Velmarin::Player::WriteFpsGraph(std::cout, options->fpsGraphPath);
   if (outcome == "not started" && Core::IsInitializing()) outcome = "still initializing";
 
   // 4. Outcome, quit.

@@ -7,7 +7,7 @@ namespace Velmarin::Player {
 std::string Usage() {
   return "usage: player [--persistent-data DIR] [--content DIR] [--frames N] [--log-level info|warning|error|none]\n"
          "              [--consent granted|denied]\n"
-         "              [--autoplay [--levels N] [--seed N] [--decline-offers]] [--tester-gui]\n"
+         "              [--autoplay [--levels N] [--seed N] [--decline-offers]] [--tester-gui] [--fps-graph PATH]\n"
          "              [--remote-values FILE | --remote-values-url URL]\n";
 }
 
@@ -47,6 +47,10 @@ std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& argume
       return std::nullopt;
     }
     const std::string& value = arguments[++i];
+    if (option == "--fps-graph") {
+      options.fpsGraphPath = value;
+      continue;
+    }
     if (option == "--persistent-data") {
       options.persistentData = value;
     } else if (option == "--content") {

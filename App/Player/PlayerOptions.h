@@ -24,7 +24,9 @@
 //   taps the offer's button, as a player accepting it does).
 // - `--tester-gui`: after the frames, a finger draws the Tester GUI's corner gesture on the
 //   screen; the player prints whether the tool opened, then opens each of its pages in turn
-//   and prints the page's element tree.
+//   and prints the page's element tree, then the log console's lines.
+// - `--fps-graph PATH`: at the end of the run, shows the frame-time graph, paints it and
+//   writes its texture to PATH as a PNG file.
 // - `--remote-values FILE`: the remote-configuration values the simulated remote-config
 //   service serves, a JSON object of key to value (Content/RemoteConfig/demo.json is the
 //   demo); `--remote-values-url URL`: fetch them from an HTTP endpoint instead. Without
@@ -57,6 +59,8 @@ struct PlayerOptions {
   std::optional<std::filesystem::path> remoteValues;
   std::optional<std::string> remoteValuesUrl;
   bool consentGranted = true;
+  // Where the frame-time graph is written as PNG; empty: not written.
+  std::string fpsGraphPath;
 };
 
 // Parses the arguments after the program name; the text of the first problem in `error`.

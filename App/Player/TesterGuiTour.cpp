@@ -1,5 +1,11 @@
 #include "App/Player/TesterGuiTour.h"
 
+#include <fstream>
+
+#include "Core/Modules/TesterGUI/FpsCounter/FpsCounterService.h"
+#include "Core/Modules/TesterGUI/OutputPanel/OutputPanel.h"
+#include "Platform/Engine/Rendering/ImageConversion.h"
+
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -107,6 +113,36 @@ bool RunTesterGuiTour(std::ostream& out) {
     out << "--- Page \"" << section->text << "\"\n" << UI::DumpTree(*section);
     section->SetValue(false);
   }
+  if (const auto service = Core::GetService<TesterGUI::TesterGUIService>(); service && service->Console()) {
+    const auto& lines = TesterGUI::Output::OutputPanel::AllMessages().list;
+    out << "--- Console: " << lines.size() << " lines\n";
+    for (const auto& line : lines) out << line.sequenceNumber << " " << line.message << "\n";
+  }
+  return true;
+}
+
+bool WriteFpsGraph(std::ostream& out, const std::string& path) {
+  const auto counter = Core::GetService<TesterGUI::FpsCounter::IFpsCounter>();
+  auto* service = dynamic_cast<TesterGUI::FpsCounter::FpsCounterService*>(counter.get());
+  if (!service || !service->Displayer()) {
+    out << "Frame-time graph: the counter does not run\n";
+    return false;
+  }
+  // A marker, then a few more frames after it, so the picture shows both.
+  service->PlaceFPSMarker("player");
+  ::Engine::Player::RunFrames(20);
+  service->SetVisbile(true);
+  service->Displayer()->RedrawTexture(true);
+  const auto bytes = ::Engine::ImageConversion::EncodeToPNG(*service->texture());
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (bytes.empty() || !file) {
+    out << "Frame-time graph: cannot write " << path << "\n";
+    return false;
+  }
+  out << "Frame-time graph: " << service->texture()->Width() << " x " << service->texture()->Height() << " written to " << path << "\n";
+  out << service->Displayer()->Stats()[0] << "\n" << service->Displayer()->Stats()[1] << "\n";
   return true;
 }
 

@@ -9,6 +9,9 @@
 #include "Core/Modules/Foundation/Services/Initialization/RequiredServicesAttribute.h"
 #include "Core/Modules/ServicesFacade/BehaviourHost/IBehaviourHostService.h"
 #include "Core/Modules/TesterGUI/Configuration/TesterGUIConfigNode.h"
+#include "Core/Modules/TesterGUI/FpsCounter/FpsCounterFoldout.h"
+#include "Core/Modules/TesterGUIInterface/ITesterGUIFoldout.h"
+#include "Core/Modules/TesterGUI/FpsCounter/FpsCounterService.h"
 #include "Core/Modules/TesterGUI/Launcher/OpenTesterGUIButton.h"
 #include "Core/Modules/TesterGUI/Launcher/TesterGUILauncherService.h"
 #include "Core/Modules/TesterGUI/TesterGUIDocumentHandler.h"
@@ -43,6 +46,16 @@ void RegisterTypes(System::TypeRegistrar& r) {
       .With<RequiredServicesAttribute>();
   r.Class<TesterGUIDocumentHandler>("Velmarin.TesterGUI.TesterGUIDocumentHandler").Base<::Engine::ScriptBehaviour>();
   r.Class<Launcher::OpenTesterGUIButton>("Velmarin.TesterGUI.Launcher.OpenTesterGUIButton").Base<::Engine::ScriptBehaviour>();
+}
+
+void RegisterFpsCounterTypes(System::TypeRegistrar& r) {
+  r.Interface<FpsCounter::IFpsCounter>("Velmarin.TesterGUI.FpsCounter.IFpsCounter");
+  r.Class<FpsCounter::FpsCounterService>("Velmarin.TesterGUI.FpsCounter.FpsCounterService")
+      .Base<CoreService>()
+      .Implements<FpsCounter::IFpsCounter>()
+      .With<RequiredServicesAttribute>(std::vector<std::string>{
+          System::Type::Of<TesterGUIService>().FullName(), System::Type::Of<Engine::IBehaviourHostService>().FullName()});
+  r.Class<FpsCounter::FpsCounterFoldout>("Velmarin.TesterGUI.FpsCounter.FpsCounterFoldout").Implements<ITesterGUIFoldout>();
 }
 
 }  // namespace Velmarin::TesterGUI

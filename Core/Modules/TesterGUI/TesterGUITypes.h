@@ -3,7 +3,9 @@
 // configuration node and groups, the document host, the gesture launcher and the open button.
 //
 // Program wiring: ProgramModules(): {TesterGUI::InterfaceModuleName, &TesterGUI::RegisterInterfaceTypes},
-// then {TesterGUI::ModuleName, &TesterGUI::RegisterTypes}, after the frame host's module.
+// then {TesterGUI::ModuleName, &TesterGUI::RegisterTypes}, after the frame host's module;
+// then {TesterGUI::FpsCounterModuleName, &TesterGUI::RegisterFpsCounterTypes}, the
+// frame-time counter service (a module of its own, so a program may leave it out).
 
 #include <string_view>
 
@@ -14,5 +16,9 @@ namespace Velmarin::TesterGUI {
 inline constexpr std::string_view ModuleName = "Velmarin.TesterGUI";
 
 void RegisterTypes(System::TypeRegistrar& r);
+
+inline constexpr std::string_view FpsCounterModuleName = "Velmarin.TesterGUI.FpsCounter";
+
+void RegisterFpsCounterTypes(System::TypeRegistrar& r);
 
 }  // namespace Velmarin::TesterGUI

@@ -143,4 +143,38 @@ std::optional<DecodedImage> ImageConversion::Decode(std::span<const std::uint8_t
   return std::nullopt;
 }
 
+std::vector<std::uint8_t> ImageConversion::EncodeToPNG(const Texture2D& texture) {
+  const auto width = texture.Width();
+  const auto height = texture.Height();
+  if (width < 1 || height < 1 || width > MaxDimension || height > MaxDimension) return {};
+  const auto& pixels = texture.GetPixels32();
+  // The texture keeps rows from the bottom; a PNG starts with the top row.
+  std::vector<png_byte> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  for (std::int32_t y = 0; y < height; ++y) {
+    const auto source = static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width);
+    for (std::int32_t x = 0; x < width; ++x) {
+      const auto& p = pixels[source + static_cast<std::size_t>(x)];
+      auto* out = &rows[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+      out[0] = p.r;
+      out[1] = p.g;
+      out[2] = p.b;
+      out[3] = p.a;
+    }
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rows.data(), 0, nullptr)) return {};
+  std::vector<std::uint8_t> bytes(size);
+  const bool written = png_image_write_to_memory(&image, bytes.data(), &size, 0, rows.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  if (!written) return {};
+  bytes.resize(size);
+  return bytes;
+}
+
 }  // namespace Engine

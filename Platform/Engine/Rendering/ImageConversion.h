@@ -18,6 +18,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
+
+#include "Platform/Engine/Rendering/Texture2D.h"
 
 namespace Engine {
 
@@ -71,6 +74,10 @@ class ImageConversion {
   // The picture's size and format when the bytes are a whole PNG or JPG file; none for
   // anything else (another format, a truncated or corrupt file, an oversized picture).
   static std::optional<DecodedImage> Decode(std::span<const std::uint8_t> bytes);
+
+  // The texture's pixels as a PNG file (RGBA, top row first as image files keep them);
+  // empty when encoding fails.
+  static std::vector<std::uint8_t> EncodeToPNG(const Texture2D& texture);
 };
 
 }  // namespace Engine
