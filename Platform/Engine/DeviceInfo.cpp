@@ -1,5 +1,7 @@
 #include "Platform/Engine/DeviceInfo.h"
 
+#include "Platform/Engine/Rendering/Camera.h"
+
 #include <mutex>
 
 namespace Engine {
@@ -12,7 +14,6 @@ struct DeviceState {
   std::optional<std::string> installerName{std::string(DeviceInfo::DefaultInstallerName)};
   bool editor = false;
   bool debugBuild = false;
-  ScreenOrientation orientation = ScreenOrientation::Portrait;
   DeviceOrientation held = DeviceOrientation::Portrait;
 };
 
@@ -50,14 +51,17 @@ bool DeviceInfo::IsEditor() { return Read(&DeviceState::editor); }
 void DeviceInfo::SetIsEditor(bool editor) { Write(&DeviceState::editor, editor); }
 bool DeviceInfo::IsDebugBuild() { return Read(&DeviceState::debugBuild); }
 void DeviceInfo::SetIsDebugBuild(bool debug) { Write(&DeviceState::debugBuild, debug); }
-ScreenOrientation DeviceInfo::Orientation() { return Read(&DeviceState::orientation); }
-void DeviceInfo::SetOrientation(ScreenOrientation orientation) { Write(&DeviceState::orientation, orientation); }
+ScreenOrientation DeviceInfo::Orientation() { return Screen::Orientation(); }
+void DeviceInfo::SetOrientation(ScreenOrientation orientation) { Screen::SetOrientation(orientation); }
 DeviceOrientation DeviceInfo::HeldOrientation() { return Read(&DeviceState::held); }
 void DeviceInfo::SetHeldOrientation(DeviceOrientation orientation) { Write(&DeviceState::held, orientation); }
 
 void DeviceInfo::Reset() {
-  std::lock_guard lock(Mutex());
-  State() = DeviceState{};
+  {
+    std::lock_guard lock(Mutex());
+    State() = DeviceState{};
+  }
+  Screen::SetOrientation(ScreenOrientation::Portrait);
 }
 
 }  // namespace Engine

@@ -11,18 +11,10 @@
 #include <string_view>
 #include <utility>
 
+#include "Platform/Engine/ScreenOrientation.h"
 #include "Platform/Runtime/Boxed.h"
 
 namespace Engine {
-
-// The screen's orientation setting (AutoRotation lets the device's turning decide).
-enum class ScreenOrientation : std::int32_t {
-  Portrait = 1,
-  PortraitUpsideDown = 2,
-  LandscapeLeft = 3,
-  LandscapeRight = 4,
-  AutoRotation = 5,
-};
 
 // How the device is held.
 enum class DeviceOrientation : std::int32_t {
@@ -54,6 +46,7 @@ class DeviceInfo {
   static void SetIsEditor(bool editor);
   static bool IsDebugBuild();
   static void SetIsDebugBuild(bool debug);
+  // The screen's orientation: `Screen::Orientation`, one setting for the whole engine.
   static ScreenOrientation Orientation();
   static void SetOrientation(ScreenOrientation orientation);
   static DeviceOrientation HeldOrientation();
@@ -64,13 +57,3 @@ class DeviceInfo {
 };
 
 }  // namespace Engine
-
-template <>
-struct System::EnumNames<Engine::ScreenOrientation> {
-  using E = Engine::ScreenOrientation;
-  static constexpr bool Flags = false;
-  static constexpr std::pair<E, std::string_view> Values[] = {
-      {E::Portrait, "Portrait"},           {E::PortraitUpsideDown, "PortraitUpsideDown"},
-      {E::LandscapeLeft, "LandscapeLeft"}, {E::LandscapeRight, "LandscapeRight"},
-      {E::AutoRotation, "AutoRotation"}};
-};

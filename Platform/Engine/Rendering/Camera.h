@@ -36,15 +36,11 @@
 #include "Platform/Engine/Behaviour.h"
 #include "Platform/Engine/Physics/PhysicsTypes.h"
 #include "Platform/Engine/Quaternion.h"
+#include "Platform/Engine/ScreenOrientation.h"
 #include "Platform/Engine/Vector3.h"
 #include "Platform/Runtime/FieldList.h"
 
 namespace Engine {
-
-// The device's orientation; `Unknown` until the device reports one.
-enum class ScreenOrientation : std::int32_t {
-  Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5
-};
 
 class Screen {
  public:

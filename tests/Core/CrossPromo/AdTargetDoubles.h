@@ -72,7 +72,7 @@ class RecordingClickTarget : public virtual Velmarin::CrossPromo::IClickTarget {
 };
 
 // A waterfall source that asks for nothing: the tests fill the queues themselves.
-class IdleSource : public virtual Velmarin::CrossPromo::IWaterfallsSource {
+class SilentSource : public virtual Velmarin::CrossPromo::IWaterfallsSource {
  public:
   bool IsInitialized() const override { return false; }
   void Initialize(GetAdController) override {}
@@ -84,7 +84,7 @@ class IdleSource : public virtual Velmarin::CrossPromo::IWaterfallsSource {
 inline constexpr const char* AdClassTestModule = "Velmarin.Tests.CrossPromo.AdClasses";
 
 inline void RegisterTargetDoubles(System::TypeRegistrar& r) {
-  r.Class<IdleSource>("Velmarin.Tests.CrossPromo.IdleSource").Implements<Velmarin::CrossPromo::IWaterfallsSource>();
+  r.Class<SilentSource>("Velmarin.Tests.CrossPromo.SilentSource").Implements<Velmarin::CrossPromo::IWaterfallsSource>();
   r.Class<RecordingImpressionTarget>("Velmarin.Tests.CrossPromo.RecordingImpressionTarget")
       .Implements<Velmarin::CrossPromo::IImpressionTarget>();
   r.Class<RecordingClickTarget>("Velmarin.Tests.CrossPromo.RecordingClickTarget")

@@ -52,7 +52,7 @@ class EmbeddedSquareTest : public CrossPromoFixture {
     ::Engine::Time::UseVirtualClock(1.0 / 60.0);
     ::Engine::EngineTimers::Install();
     core_.UseRegistry(Testing::SdkModules({{Velmarin::Engine::ModuleName, &Velmarin::Engine::RegisterTypes}}));
-    Testing::UseConfig(Testing::ConfigWithNodes(std::string(R"("CrossPromo":{"waterfallsSource":"Velmarin.Tests.CrossPromo.IdleSource","prepareQueuesOnInit":false,"embeddedSquareConfiguration":)") + ClickConfig() + "}"));
+    Testing::UseConfig(Testing::ConfigWithNodes(std::string(R"("CrossPromo":{"waterfallsSource":"Velmarin.Tests.CrossPromo.SilentSource","prepareQueuesOnInit":false,"embeddedSquareConfiguration":)") + ClickConfig() + "}"));
     ASSERT_TRUE(Testing::StartCoreOrFail());
     core_.UseRegistry(Testing::SdkModules({{Velmarin::Engine::ModuleName, &Velmarin::Engine::RegisterTypes},
                                            {ModuleName, &RegisterTypes},

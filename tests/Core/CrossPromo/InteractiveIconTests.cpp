@@ -34,7 +34,7 @@ class InteractiveIconTest : public CrossPromoFixture {
     // The core runs the frame host only; the cross-promotion types come in afterwards.
     core_.UseRegistry(Testing::SdkModules({{Velmarin::Engine::ModuleName, &Velmarin::Engine::RegisterTypes}}));
     Testing::UseConfig(Testing::ConfigWithNodes(
-        R"("CrossPromo":{"waterfallsSource":"Velmarin.Tests.CrossPromo.IdleSource","prepareQueuesOnInit":false})"));
+        R"("CrossPromo":{"waterfallsSource":"Velmarin.Tests.CrossPromo.SilentSource","prepareQueuesOnInit":false})"));
     ASSERT_TRUE(Testing::StartCoreOrFail());
     ASSERT_TRUE(Core::BehaviourHost());
     core_.UseRegistry(Testing::SdkModules({{Velmarin::Engine::ModuleName, &Velmarin::Engine::RegisterTypes},
