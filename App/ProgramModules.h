@@ -97,6 +97,7 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       // the user journey's page (its services wait for an attribution service).
       {TesterGUI::InterfaceModuleName, &TesterGUI::RegisterInterfaceTypes},
       {TesterGUI::ModuleName, &TesterGUI::RegisterTypes},
+      {TesterGUI::PagesModuleName, &TesterGUI::RegisterPageTypes},
       {Advertisements::UserJourney::InterfaceModuleName, &Advertisements::UserJourney::RegisterInterfaceTypes},
       // The game's module (its components and the configuration digest).
       {GameModule::ModuleName, &RegisterGameModuleTypes},

@@ -11,6 +11,8 @@
 #include "Core/Modules/TesterGUI/Configuration/TesterGUIConfigNode.h"
 #include "Core/Modules/TesterGUI/Launcher/OpenTesterGUIButton.h"
 #include "Core/Modules/TesterGUI/Launcher/TesterGUILauncherService.h"
+#include "Core/Modules/TesterGUI/Pages/ActionPages.h"
+#include "Core/Modules/TesterGUI/Pages/InformationPages.h"
 #include "Core/Modules/TesterGUI/TesterGUIDocumentHandler.h"
 #include "Core/Modules/TesterGUI/TesterGUIService.h"
 #include "Platform/Engine/ScriptBehaviour.h"
@@ -43,6 +45,13 @@ void RegisterTypes(System::TypeRegistrar& r) {
       .With<RequiredServicesAttribute>();
   r.Class<TesterGUIDocumentHandler>("Velmarin.TesterGUI.TesterGUIDocumentHandler").Base<::Engine::ScriptBehaviour>();
   r.Class<Launcher::OpenTesterGUIButton>("Velmarin.TesterGUI.Launcher.OpenTesterGUIButton").Base<::Engine::ScriptBehaviour>();
+}
+
+void RegisterPageTypes(System::TypeRegistrar& r) {
+  r.Class<ModuleInfo::TesterGUI::ModuleInfoFoldout>("Velmarin.ModuleInfo.TesterGUI.ModuleInfoFoldout").Implements<ITesterGUIFoldout>();
+  r.Class<BasicAppInfoFoldout>("Velmarin.TesterGUI.BasicAppInfoFoldout").Implements<ITesterGUIFoldout>();
+  r.Class<CleanupFoldout>("Velmarin.TesterGUI.CleanupFoldout").Implements<ITesterGUIFoldout>();
+  r.Class<TimeFoldout>("Velmarin.TesterGUI.TimeFoldout").Implements<ITesterGUIFoldout>();
 }
 
 }  // namespace Velmarin::TesterGUI
