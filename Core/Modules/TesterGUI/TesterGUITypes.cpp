@@ -15,6 +15,7 @@
 #include "Core/Modules/TesterGUI/Pages/InformationPages.h"
 #include "Core/Modules/TesterGUI/TesterGUIDocumentHandler.h"
 #include "Core/Modules/TesterGUI/TesterGUIService.h"
+#include "Core/Modules/TesterGUIInterface/DefaultVisibilityAttribute.h"
 #include "Platform/Engine/ScriptBehaviour.h"
 
 namespace Velmarin::TesterGUI {
@@ -52,6 +53,9 @@ void RegisterPageTypes(System::TypeRegistrar& r) {
   r.Class<BasicAppInfoFoldout>("Velmarin.TesterGUI.BasicAppInfoFoldout").Implements<ITesterGUIFoldout>();
   r.Class<CleanupFoldout>("Velmarin.TesterGUI.CleanupFoldout").Implements<ITesterGUIFoldout>();
   r.Class<TimeFoldout>("Velmarin.TesterGUI.TimeFoldout").Implements<ITesterGUIFoldout>();
+  r.Class<CustomParameters>("Velmarin.TesterGUI.CustomParameters")
+      .Implements<ITesterGUIFoldout>()
+      .With<DefaultVisibilityAttribute>(false);
 }
 
 }  // namespace Velmarin::TesterGUI

@@ -14,6 +14,9 @@
 #include "Core/Modules/TesterGUI/Pages/ActionPages.h"
 #include "Core/Modules/TesterGUI/Pages/InformationPages.h"
 #include "Core/Modules/TesterGUI/TesterGUITypes.h"
+#include "Core/Modules/TesterGUIInterface/ICustomParameter.h"
+#include "Platform/Engine/GameObject.h"
+#include "Platform/Engine/ScriptBehaviour.h"
 #include "Platform/Engine/Application.h"
 #include "Platform/Engine/PlayerPrefs.h"
 #include "Platform/Engine/Resources.h"
@@ -178,6 +181,37 @@ TEST_F(BuiltInPagesTest, TheStartedToolListsTheBuiltInPages) {
   for (const char* title : {"Basic App Info", "Cleanup", "Core Module Versions", "Time"}) {
     EXPECT_TRUE(Section(title)) << title;
   }
+}
+
+// A scene component publishing one tunable number.
+class Tunable : public ::Engine::ScriptBehaviour, public ICustomParameter {
+ public:
+  std::string ParameterName() const override { return "speed"; }
+  float Value() const override { return value; }
+  void SetValue(float v) override { value = v; }
+  ::Engine::Vector2 Range() const override { return {1.0f, 5.0f}; }
+  ::Engine::GameObject& ParameterObject() const override { return GetGameObject(); }
+  float value = 9.0f;
+};
+
+TEST_F(BuiltInPagesTest, CustomParamsHideWithoutParametersAndStartAboveRangeAtTheHighEnd) {
+  CustomParameters page;
+  page.FillContent(factory);
+  EXPECT_EQ(factory.Content()->style.display, UI::DisplayStyle::None);
+
+  ElementFactory withParameter;
+  auto& tunable = ::Engine::GameObject::Create("Player").AddComponent<Tunable>();
+  page.FillContent(withParameter);
+  EXPECT_NE(withParameter.Content()->style.display, UI::DisplayStyle::None);
+  EXPECT_EQ(withParameter.Content()->Q<UI::Label>()->text, "[Player] speed");
+  const auto slider = withParameter.Content()->Q<UI::Slider>();
+  ASSERT_TRUE(slider);
+  EXPECT_EQ(slider->lowValue(), 1.0f);
+  EXPECT_EQ(slider->highValue(), 5.0f);
+  EXPECT_EQ(slider->value(), 5.0f);
+  EXPECT_EQ(tunable.value, 9.0f) << "building the slider writes nothing";
+  slider->SetValue(2.5f);
+  EXPECT_EQ(tunable.value, 2.5f);
 }
 
 TEST_F(BuiltInPagesTest, CoreReinitRestartsTheCoreWithANewTool) {

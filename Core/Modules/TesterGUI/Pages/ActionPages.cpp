@@ -1,5 +1,6 @@
 #include "Core/Modules/TesterGUI/Pages/ActionPages.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -8,10 +9,12 @@
 
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
 #include "Core/Modules/TesterGUI/TesterGUIService.h"
+#include "Core/Modules/TesterGUIInterface/ICustomParameter.h"
 #include "Platform/Android/AndroidJavaClass.h"
 #include "Platform/Android/AndroidJavaObject.h"
 #include "Platform/Engine/Application.h"
 #include "Platform/Engine/Debug.h"
+#include "Platform/Engine/GameObject.h"
 #include "Platform/Engine/Player.h"
 #include "Platform/Engine/PlayerPrefs.h"
 #include "Platform/Engine/Time.h"
@@ -89,6 +92,23 @@ void CleanupFoldout::FillContent(IElementFactory& factory) {
       reinitializing = false;
     });
   });
+}
+
+void CustomParameters::FillContent(IElementFactory& factory) {
+  const std::vector<ICustomParameter*> parameters = ::Engine::Object::FindObjectsOfType<ICustomParameter>();
+  if (parameters.empty()) {
+    factory.AddLabel("No custom parameter listeners found \n Add ParameterReceiver to the scene");
+    factory.Content()->style.display = ::Engine::UIElements::DisplayStyle::None;
+    return;
+  }
+  for (ICustomParameter* parameter : parameters) {
+    factory.AddLabel("[" + parameter->ParameterObject().GetName() + "] " + parameter->ParameterName());
+    const ::Engine::Vector2 range = parameter->Range();
+    const auto slider = factory.GetSlider("", range.x, range.y, std::min(parameter->Value(), range.y));
+    slider->RegisterValueChangedCallback(
+        [parameter](const ::Engine::UIElements::ChangeEvent<float>& change) { parameter->SetValue(change.newValue); });
+    factory.Add(slider);
+  }
 }
 
 void TimeFoldout::FillContent(IElementFactory& factory) {

@@ -32,6 +32,14 @@ class CleanupFoldout : public virtual ITesterGUIFoldout {
   static bool IsReinitializing();
 };
 
+// "Custom Params": a slider for every scene component implementing ICustomParameter; the
+// page hides itself when there is none.
+class CustomParameters : public virtual ITesterGUIFoldout {
+ public:
+  std::string Name() const override { return "Custom Params"; }
+  void FillContent(IElementFactory& factory) override;
+};
+
 class TimeFoldout : public virtual ITesterGUIFoldout {
  public:
   std::string Name() const override { return "Time"; }
