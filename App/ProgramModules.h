@@ -114,6 +114,7 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {TesterGUI::InterfaceModuleName, &TesterGUI::RegisterInterfaceTypes},
       {TesterGUI::ModuleName, &TesterGUI::RegisterTypes},
       {TesterGUI::FpsCounterModuleName, &TesterGUI::RegisterFpsCounterTypes},
+      {TesterGUI::PagesModuleName, &TesterGUI::RegisterPageTypes},
       {Advertisements::UserJourney::InterfaceModuleName, &Advertisements::UserJourney::RegisterInterfaceTypes},
       // The revenue business logic (after attribution, the social network and remote configuration).
       {BusinessLogic::ModuleName, &BusinessLogic::RegisterTypes},

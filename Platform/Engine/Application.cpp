@@ -17,6 +17,8 @@ struct ApplicationState {
   std::optional<std::string> streamingAssetsPath;
   std::string productName = "Velmarin";
   std::string version = "0.1.0";
+  std::string companyName = "Tarnvik";
+  std::string installerName;
   bool batchMode = false;
   bool isPlaying = true;
   std::int32_t targetFrameRate = -1;
@@ -61,6 +63,12 @@ void Write(T ApplicationState::*field, T value) {
 }
 }  // namespace
 
+std::string Application::CompanyName() { return Get(&ApplicationState::companyName); }
+void Application::SetCompanyName(std::string name) { Write(&ApplicationState::companyName, std::move(name)); }
+std::string Application::InstallerName() { return Get(&ApplicationState::installerName); }
+void Application::SetInstallerName(std::string installer) { Write(&ApplicationState::installerName, std::move(installer)); }
+std::string Application::EngineVersion() { return "1.0.0"; }
+std::optional<std::string> Application::ConsoleLogPath() { return std::nullopt; }
 std::string Application::Identifier() { return Get(&ApplicationState::identifier); }
 void Application::SetIdentifier(std::string identifier) { Write(&ApplicationState::identifier, std::move(identifier)); }
 

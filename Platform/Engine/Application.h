@@ -43,7 +43,7 @@ class Application {
   static std::string StreamingAssetsPath();
   static void SetStreamingAssetsPath(std::optional<std::string> path);
 
-  // The product's name, its application identifier and its version, as the build sets them.
+  // The product's name and its version (the identifier is below), as the build sets them.
   static std::string ProductName();
   static void SetProductName(std::string name);
   static std::string Version();
@@ -77,6 +77,18 @@ class Application {
   static void SetIdentifier(std::string identifier);
   static constexpr const char* DefaultIdentifier = "com.tarnvik.ricochet";
   static void SetTargetFrameRate(std::int32_t frameRate);
+
+  // Facts the information page shows. The company that publishes the game; the package
+  // name of the store that installed it (empty when it was not installed from a store);
+  // the engine's own name and version; the engine's console log file (none: this engine
+  // writes its console to the standard streams only).
+  static std::string CompanyName();
+  static void SetCompanyName(std::string name);
+  static std::string InstallerName();
+  static void SetInstallerName(std::string installer);
+  static constexpr const char* EngineName = "Velmarin Engine";
+  static std::string EngineVersion();
+  static std::optional<std::string> ConsoleLogPath();
 
   // Lays the application out under one directory, creating the directories:
   // "{root}/app/base.apk" (the package, with its "assets/" directory), "{root}/files"

@@ -14,8 +14,11 @@
 #include "Core/Modules/TesterGUI/FpsCounter/FpsCounterService.h"
 #include "Core/Modules/TesterGUI/Launcher/OpenTesterGUIButton.h"
 #include "Core/Modules/TesterGUI/Launcher/TesterGUILauncherService.h"
+#include "Core/Modules/TesterGUI/Pages/ActionPages.h"
+#include "Core/Modules/TesterGUI/Pages/InformationPages.h"
 #include "Core/Modules/TesterGUI/TesterGUIDocumentHandler.h"
 #include "Core/Modules/TesterGUI/TesterGUIService.h"
+#include "Core/Modules/TesterGUIInterface/DefaultVisibilityAttribute.h"
 #include "Platform/Engine/ScriptBehaviour.h"
 
 namespace Velmarin::TesterGUI {
@@ -56,6 +59,16 @@ void RegisterFpsCounterTypes(System::TypeRegistrar& r) {
       .With<RequiredServicesAttribute>(std::vector<std::string>{
           System::Type::Of<TesterGUIService>().FullName(), System::Type::Of<Engine::IBehaviourHostService>().FullName()});
   r.Class<FpsCounter::FpsCounterFoldout>("Velmarin.TesterGUI.FpsCounter.FpsCounterFoldout").Implements<ITesterGUIFoldout>();
+}
+
+void RegisterPageTypes(System::TypeRegistrar& r) {
+  r.Class<ModuleInfo::TesterGUI::ModuleInfoFoldout>("Velmarin.ModuleInfo.TesterGUI.ModuleInfoFoldout").Implements<ITesterGUIFoldout>();
+  r.Class<BasicAppInfoFoldout>("Velmarin.TesterGUI.BasicAppInfoFoldout").Implements<ITesterGUIFoldout>();
+  r.Class<CleanupFoldout>("Velmarin.TesterGUI.CleanupFoldout").Implements<ITesterGUIFoldout>();
+  r.Class<TimeFoldout>("Velmarin.TesterGUI.TimeFoldout").Implements<ITesterGUIFoldout>();
+  r.Class<CustomParameters>("Velmarin.TesterGUI.CustomParameters")
+      .Implements<ITesterGUIFoldout>()
+      .With<DefaultVisibilityAttribute>(false);
 }
 
 }  // namespace Velmarin::TesterGUI

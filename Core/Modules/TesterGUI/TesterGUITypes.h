@@ -21,4 +21,9 @@ inline constexpr std::string_view FpsCounterModuleName = "Velmarin.TesterGUI.Fps
 
 void RegisterFpsCounterTypes(System::TypeRegistrar& r);
 
+// The tool's built-in pages (module and app information, cleanup, time), a module of their
+// own so that a program may leave them out.
+inline constexpr std::string_view PagesModuleName = "Velmarin.TesterGUI.Pages";
+void RegisterPageTypes(System::TypeRegistrar& r);
+
 }  // namespace Velmarin::TesterGUI
