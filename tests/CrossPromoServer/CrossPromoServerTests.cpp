@@ -331,7 +331,7 @@ TEST_F(CrossPromoServerTest, ControlRoutes) {
   EXPECT_TRUE(Client().Get("/log"));
 }
 
-TEST(CrossPromoServerOptions, FailureSpecifications) {
+TEST(CrossPromoServerOptions, FailureModes) {
   using Mode = CrossPromoServer::Mode;
   using Route = CrossPromoServer::Route;
   const struct {
