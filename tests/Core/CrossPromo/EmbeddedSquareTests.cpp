@@ -12,8 +12,7 @@
 #include "Platform/Engine/EngineTimers.h"
 #include "Platform/Engine/Player.h"
 #include "Platform/Engine/Time.h"
-#include "tests/Core/CrossPromo/AdTargetDoubles.h"
-#include "tests/Core/CrossPromo/CrossPromoTestSupport.h"
+#include "tests/Core/CrossPromo/AdClassFixture.h"
 #include "tests/Support/TempDirectory.h"
 
 namespace Velmarin::Tests::CrossPromo {
@@ -45,21 +44,12 @@ void WriteClip(const std::filesystem::path& path, std::uint32_t timescale, std::
   std::ofstream(path, std::ios::binary) << file;
 }
 
-class EmbeddedSquareTest : public CrossPromoFixture {
+class EmbeddedSquareTest : public AdClassFixture {
  protected:
   void SetUp() override {
     CrossPromoFixture::SetUp();
-    ::Engine::Time::UseVirtualClock(1.0 / 60.0);
-    ::Engine::EngineTimers::Install();
-    core_.UseRegistry(Testing::SdkModules({{Velmarin::Engine::ModuleName, &Velmarin::Engine::RegisterTypes}}));
-    Testing::UseConfig(Testing::ConfigWithNodes(std::string(R"("CrossPromo":{"waterfallsSource":"Velmarin.Tests.CrossPromo.SilentSource","prepareQueuesOnInit":false,"embeddedSquareConfiguration":)") + ClickConfig() + "}"));
-    ASSERT_TRUE(Testing::StartCoreOrFail());
-    core_.UseRegistry(Testing::SdkModules({{Velmarin::Engine::ModuleName, &Velmarin::Engine::RegisterTypes},
-                                           {ModuleName, &RegisterTypes},
-                                           {AdClassTestModule, &RegisterTargetDoubles}}));
-    TargetLog::Clear();
-    static_cast<ICoreServiceBase&>(*service_).Initialize();
-    service_->SetAdFilter(std::make_shared<ListFilter>());
+    StartServiceForAdClasses(R"("embeddedSquareConfiguration":)" + ClickConfig());
+    if (HasFatalFailure()) return;
     controller_ = std::dynamic_pointer_cast<EmbeddedSquareController>(
         service_->GetAdUnitController(AdUnit::EmbeddedSquare));
     ASSERT_TRUE(controller_);

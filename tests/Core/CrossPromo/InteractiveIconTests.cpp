@@ -13,8 +13,7 @@
 #include "Platform/Engine/EngineTimers.h"
 #include "Platform/Engine/Player.h"
 #include "Platform/Engine/Time.h"
-#include "tests/Core/CrossPromo/AdTargetDoubles.h"
-#include "tests/Core/CrossPromo/CrossPromoTestSupport.h"
+#include "tests/Core/CrossPromo/AdClassFixture.h"
 #include "tests/Support/TempDirectory.h"
 
 namespace Velmarin::Tests::CrossPromo {
@@ -25,24 +24,13 @@ using Velmarin::CrossPromo::InteractiveIcons::InteractiveIcon;
 
 const std::string Campaigns = VELMARIN_CROSSPROMO_CAMPAIGNS;
 
-class InteractiveIconTest : public CrossPromoFixture {
+class InteractiveIconTest : public AdClassFixture {
  protected:
   void SetUp() override {
     CrossPromoFixture::SetUp();
-    ::Engine::Time::UseVirtualClock(1.0 / 60.0);
-    ::Engine::EngineTimers::Install();
-    // The core runs the frame host only; the cross-promotion types come in afterwards.
-    core_.UseRegistry(Testing::SdkModules({{Velmarin::Engine::ModuleName, &Velmarin::Engine::RegisterTypes}}));
-    Testing::UseConfig(Testing::ConfigWithNodes(
-        R"("CrossPromo":{"waterfallsSource":"Velmarin.Tests.CrossPromo.SilentSource","prepareQueuesOnInit":false})"));
-    ASSERT_TRUE(Testing::StartCoreOrFail());
+    StartServiceForAdClasses();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(Core::BehaviourHost());
-    core_.UseRegistry(Testing::SdkModules({{Velmarin::Engine::ModuleName, &Velmarin::Engine::RegisterTypes},
-                                           {ModuleName, &RegisterTypes},
-                                           {AdClassTestModule, &RegisterTargetDoubles}}));
-    TargetLog::Clear();
-    static_cast<ICoreServiceBase&>(*service_).Initialize();
-    service_->SetAdFilter(std::make_shared<ListFilter>());
     controller_ = std::dynamic_pointer_cast<InteractiveIconsController>(
         service_->GetAdUnitController(AdUnit::InteractiveIcon));
     ASSERT_TRUE(controller_);
