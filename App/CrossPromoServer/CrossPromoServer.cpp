@@ -402,22 +402,23 @@ CrossPromoServer::Entry CrossPromoServer::Record(const httplib::Request& request
   return entry;
 }
 
-CrossPromoServer::Failure CrossPromoServer::TakeFailure(Route route) {
+CrossPromoServer::TakenFailure CrossPromoServer::TakeFailure(Route route) {
   std::lock_guard lock(mutex_);
+  TakenFailure taken;
+  taken.generation = releaseGeneration_;
   const auto it = failures_.find(route);
-  if (it == failures_.end()) return {};
-  Failure failure = it->second;
+  if (it == failures_.end()) return taken;
+  static_cast<Failure&>(taken) = it->second;
   if (it->second.count > 0 && --it->second.count == 0) failures_.erase(it);
-  return failure;
+  return taken;
 }
 
-void CrossPromoServer::WaitForRelease() {
+void CrossPromoServer::WaitForRelease(std::uint64_t generation) {
   std::unique_lock lock(mutex_);
-  const std::uint64_t generation = releaseGeneration_;
   changed_.wait_for(lock, StallBound, [&] { return draining_ || releaseGeneration_ != generation; });
 }
 
-bool CrossPromoServer::ApplyFailure(const Failure& failure, httplib::Response& response) {
+bool CrossPromoServer::ApplyFailure(const TakenFailure& failure, httplib::Response& response) {
   switch (failure.mode) {
     case Mode::Status:
       response.status = failure.status;
@@ -428,7 +429,7 @@ bool CrossPromoServer::ApplyFailure(const Failure& failure, httplib::Response& r
       response.set_content("{\"productId\": \"truncated\", \"queues\": [{\"adUnit\": ", "application/json");
       return true;
     case Mode::Stall:
-      WaitForRelease();
+      WaitForRelease(failure.generation);
       response.status = 503;
       response.set_content("released", "text/plain");
       return true;
@@ -436,17 +437,13 @@ bool CrossPromoServer::ApplyFailure(const Failure& failure, httplib::Response& r
   }
 }
 
-void CrossPromoServer::SendBody(const Failure& failure, const std::string& body, const std::string& contentType,
+void CrossPromoServer::SendBody(const TakenFailure& failure, const std::string& body, const std::string& contentType,
                                 httplib::Response& response) {
   if (failure.mode != Mode::Slow) {
     response.set_content(body, contentType);
     return;
   }
-  std::uint64_t generation = 0;
-  {
-    std::lock_guard lock(mutex_);
-    generation = releaseGeneration_;
-  }
+  const std::uint64_t generation = failure.generation;
   response.set_content_provider(
       body.size(), contentType,
       [this, body, generation](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -470,7 +467,7 @@ bool CrossPromoServer::ReadQuery(const httplib::Request& request, const std::str
 }
 
 void CrossPromoServer::HandleQueue(const httplib::Request& request, httplib::Response& response) {
-  const Failure failure = TakeFailure(Route::Queue);
+  const TakenFailure failure = TakeFailure(Route::Queue);
   json query;
   if (!ReadQuery(request, "queue", response, query)) return;
   const std::string productId = TextOf(query, "productId");
@@ -509,7 +506,7 @@ void CrossPromoServer::HandleQueue(const httplib::Request& request, httplib::Res
 }
 
 void CrossPromoServer::HandleMoreGames(const httplib::Request& request, httplib::Response& response) {
-  const Failure failure = TakeFailure(Route::MoreGames);
+  const TakenFailure failure = TakeFailure(Route::MoreGames);
   json query;
   if (!ReadQuery(request, "moregames", response, query)) return;
   const std::string productId = TextOf(query, "productId");
@@ -538,7 +535,7 @@ void CrossPromoServer::HandleMoreGames(const httplib::Request& request, httplib:
 }
 
 void CrossPromoServer::HandleFile(const httplib::Request& request, httplib::Response& response) {
-  const Failure failure = TakeFailure(Route::Files);
+  const TakenFailure failure = TakeFailure(Route::Files);
   Record(request, "file", Describe(failure));
   const std::string relative = request.path.substr(1);
   if (!IsPlainRelativePath(relative)) {
@@ -560,14 +557,14 @@ void CrossPromoServer::HandleFile(const httplib::Request& request, httplib::Resp
 }
 
 void CrossPromoServer::HandleTracking(const httplib::Request& request, httplib::Response& response) {
-  const Failure failure = TakeFailure(Route::Tracking);
+  const TakenFailure failure = TakeFailure(Route::Tracking);
   Record(request, "tracking", Describe(failure));
   if (ApplyFailure(failure, response)) return;
   response.status = 200;
 }
 
 void CrossPromoServer::HandleWhitelist(const httplib::Request& request, httplib::Response& response) {
-  const Failure failure = TakeFailure(Route::Queue);
+  const TakenFailure failure = TakeFailure(Route::Queue);
   const std::string productId = request.matches[1].str();
   Record(request, "whitelist", "productId=" + productId + Describe(failure));
   if (ApplyFailure(failure, response)) return;

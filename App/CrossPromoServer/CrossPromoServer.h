@@ -128,13 +128,19 @@ class CrossPromoServer {
   void StopListening();
   void Install(httplib::Server& server);
   Entry Record(const httplib::Request& request, std::string kind, std::string detail);
+  // A failure as one request took it, with the release generation of that moment: a reset or
+  // stop that comes after the request was counted, but before its handler starts waiting,
+  // still releases it.
+  struct TakenFailure : Failure {
+    std::uint64_t generation = 0;
+  };
   // The failure to apply now for a route (its count used up by one).
-  Failure TakeFailure(Route route);
+  TakenFailure TakeFailure(Route route);
   // Applies a failure that replaces the answer; false when the normal answer should go out.
-  bool ApplyFailure(const Failure& failure, httplib::Response& response);
-  void SendBody(const Failure& failure, const std::string& body, const std::string& contentType,
+  bool ApplyFailure(const TakenFailure& failure, httplib::Response& response);
+  void SendBody(const TakenFailure& failure, const std::string& body, const std::string& contentType,
                 httplib::Response& response);
-  void WaitForRelease();
+  void WaitForRelease(std::uint64_t generation);
 
   // The POST's body as a JSON object; otherwise logged, answered 400 and false.
   bool ReadQuery(const httplib::Request& request, const std::string& kind, httplib::Response& response,
