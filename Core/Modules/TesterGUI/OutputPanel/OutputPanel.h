@@ -106,6 +106,9 @@ class OutputPanel {
 
  protected:
   void BuildElements();
+  // The "More" button: opens or closes the console page's section, scrolls the tool's page
+  // list to it and the message list to its second line; throws when no page is bound.
+  void ToggleConsolePage();
   void Capture(const std::string& message, ::Engine::LogType type);
   void DrainPendingLines();
   // Clears the target and adds, in order, every line of the source the filter accepts.
@@ -137,5 +140,8 @@ class OutputPanel {
   System::EventToken updateToken_ = 0;
   System::EventToken visibilityToken_ = 0;
 };
+
+// The local date and time in a strftime form ("%y-%m-%d %H-%M-%S" names the log files).
+std::string LocalTimeText(const char* format);
 
 }  // namespace Velmarin::TesterGUI::Output
