@@ -599,6 +599,21 @@ TEST_F(LogFilesPageTest, AStartWhileRecordingKeepsTheOpenFile) {
   EXPECT_EQ(logs, 1u);
 }
 
+TEST_F(LogFilesPageTest, ARecordingCutShortByACoreStopIsNotMarkedComplete) {
+  StartCore(Shown);
+  Service()->Show();
+  Button("Record from now on")->Click();
+  const fs::path path = Console().RecordingPath();
+  Core::Deinitialize();
+  ::Engine::Debug::Log("after the stop");
+  ::Engine::Player::Quit();
+  const Strings lines = ReadLines(path);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Started writing log");
+  EXPECT_FALSE(Contains(lines, "after the stop"));
+  EXPECT_FALSE(Contains(lines, "Log closed normally"));
+}
+
 TEST_F(LogFilesPageTest, ListsTheLogFilesAndOpensOneInTheConsole) {
   fs::create_directories(Directory() / "old");
   {
