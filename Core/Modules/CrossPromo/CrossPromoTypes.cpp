@@ -20,6 +20,7 @@
 #include "Core/Modules/CrossPromo/Targets/ClickTarget.h"
 #include "Core/Modules/CrossPromo/Targets/DefaultImpressionTarget.h"
 #include "Core/Modules/CrossPromo/Tracking/TrackingEvents.h"
+#include "Core/Modules/CrossPromo/WebView/Banner.h"
 #include "Core/Modules/CrossPromo/WebView/FullscreenAds.h"
 #include "Core/Modules/CrossPromo/WebView/WebEventData.h"
 #include "Core/Modules/CrossPromo/WaterfallSource/IMoreGamesWaterfallSource.h"
@@ -85,6 +86,7 @@ void RegisterTypes(System::TypeRegistrar& r) {
   // ---- Web-view ads
   r.Class<Interstitial>("Velmarin.CrossPromo.Interstitial").Abstract().Implements<IAd, ISplitAd>();
   r.Class<Rewarded>("Velmarin.CrossPromo.Rewarded").Abstract().Implements<IAd, ISplitAd>();
+  r.Class<Banner>("Velmarin.CrossPromo.Banner").Abstract().Implements<IAd>();
   r.Class<WebEventData>("Velmarin.CrossPromo.WebEventData");
   r.Class<WebAppImpressEvent>("Velmarin.CrossPromo.WebAppImpressEvent");
   // ---- The service

@@ -116,7 +116,8 @@ void Closed(View view, const std::string& adId, const std::string& data) {
     auto& s = S();
     std::lock_guard lock(s.mutex);
     twice = s.hiddenTwice;
-    if (Of(s, view).onScreen == adId) Of(s, view).onScreen.reset();
+    // A hidden banner keeps its view (it can be shown again); a full-screen view is gone.
+    if (FullScreen(view) && Of(s, view).onScreen == adId) Of(s, view).onScreen.reset();
   }
   Deliver(view, adId, "hidden", data);
   if (twice) Deliver(view, adId, "hidden", data);
@@ -233,7 +234,7 @@ bool CrossPromotionWebViews::Impression(View view, const std::string& data) {
 
 bool CrossPromotionWebViews::Close(View view, const std::string& data) {
   const auto id = OnScreen(view);
-  if (!id || !FullScreen(view)) return false;
+  if (!id) return false;
   JavaThread::Post([view, adId = *id, data] { Closed(view, adId, data); });
   return true;
 }
@@ -282,6 +283,8 @@ void CrossPromotionWebViews::Register(JavaClassRegistry& registry) {
   AddShowAndListener(banner, View::Banner, "ShowBanner");
   banner.AddStaticMethod("HideBanner", {}, JavaTypeRef::Void(), [](JavaArguments) {
     Note(View::Banner, "HideBanner");
+    if (const auto id = CrossPromotionWebViews::OnScreen(View::Banner))
+      JavaThread::Post([adId = *id] { Closed(View::Banner, adId, ""); });
     return JavaValue();
   });
   banner.AddStaticMethod("UnloadBanner", {}, JavaTypeRef::Void(), [](JavaArguments) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 #include <random>
+#include <string_view>
 
 namespace Velmarin::CrossPromo {
 
@@ -35,6 +36,21 @@ std::optional<bool> TryParseEventFlag(const std::string& data) {
 }
 
 bool ParseEventFlag(const std::string& data) { return TryParseEventFlag(data).value_or(false); }
+
+std::string FileUri(const std::string& path) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (const unsigned char c : path) {
+    if (std::isalnum(c) || std::string_view("/-._~:@!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  return uri;
+}
 
 std::string NewAdIdentifier() {
   static thread_local std::mt19937_64 random{std::random_device{}()};

@@ -30,6 +30,8 @@ class AndroidCallbackHandler : public Android::AndroidJavaProxy {
 bool ParseEventFlag(const std::string& data);
 // The same, telling an unreadable text apart (none).
 std::optional<bool> TryParseEventFlag(const std::string& data);
+// "file://" and the local path, with what an address cannot hold percent-escaped.
+std::string FileUri(const std::string& path);
 // A new identifier: a random GUID in its 36-character hyphenated lower-case form.
 std::string NewAdIdentifier();
 

@@ -12,7 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cctype>
 #include <string_view>
 
 namespace Velmarin::CrossPromo {
@@ -20,22 +19,6 @@ namespace Velmarin::CrossPromo {
 using System::Threading::Tasks::Task;
 
 namespace {
-
-// "file://" and the path, with what an address cannot hold percent-escaped.
-std::string FileUri(const std::string& path) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string uri = "file://";
-  for (const unsigned char c : path) {
-    if (std::isalnum(c) || std::string_view("/-._~:@!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos) {
-      uri += static_cast<char>(c);
-    } else {
-      uri += '%';
-      uri += hex[c >> 4];
-      uri += hex[c & 15];
-    }
-  }
-  return uri;
-}
 
 ::Engine::Routine AfterOneFrame(std::function<void()> work) {
   co_yield nullptr;
