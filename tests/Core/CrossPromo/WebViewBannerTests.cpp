@@ -245,6 +245,22 @@ TEST_F(WebViewBannerTest, ClickRunsTheClickChainWhateverThePagePasses) {
 
 }
 
+TEST_F(WebViewBannerTest, AnErrorOfAHandlerStaysOutOfTheLibrary) {
+  auto banner = ReadyBanner();
+  ASSERT_TRUE(banner);
+  banner->Shown().Add([] { throw System::InvalidOperationException("subscriber failed"); });
+  banner->Show();
+  Settle();
+  const auto errors = log_.Messages(LogType::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("[CP] Error while handling the shown event of ad " + banner->Identifier() + ": ", 0), 0u)
+      << errors[0];
+  // The library goes on delivering.
+  Views::Click(Views::View::Banner);
+  Settle();
+  EXPECT_EQ(TargetLog::clicks.size(), 1u);
+}
+
 TEST_F(WebViewBannerTest, Mp4VideosAreLeftOutOfBanners) {
   WaterfallEntry mixed = BannerEntry("mixed", "one.mp4");
   mixed.contents->push_back(std::make_shared<Content>(std::make_shared<Asset>(PageOf("mixed")),

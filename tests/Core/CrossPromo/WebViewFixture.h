@@ -19,6 +19,14 @@ namespace Velmarin::Tests::CrossPromo {
 
 using Views = Android::Java::CrossPromotionWebViews;
 
+// Writes the names of the ad's events into `events` as they are raised.
+inline void RecordEvents(IAd& ad, std::vector<std::string>& events) {
+  ad.Shown().Add([&events] { events.push_back("Shown"); });
+  ad.ShowFailed().Add([&events] { events.push_back("ShowFailed"); });
+  ad.Hidden().Add([&events] { events.push_back("Hidden"); });
+  ad.Clicked().Add([&events] { events.push_back("Clicked"); });
+}
+
 class WebViewFixture : public AdClassFixture {
  protected:
   void SetUp() override {
@@ -50,12 +58,7 @@ class WebViewFixture : public AdClassFixture {
       if (call.view == view) names.push_back(call.method);
     return names;
   }
-  void Record(IAd& ad) {
-    ad.Shown().Add([this] { events_.push_back("Shown"); });
-    ad.ShowFailed().Add([this] { events_.push_back("ShowFailed"); });
-    ad.Hidden().Add([this] { events_.push_back("Hidden"); });
-    ad.Clicked().Add([this] { events_.push_back("Clicked"); });
-  }
+  void Record(IAd& ad) { RecordEvents(ad, events_); }
 
   Testing::TempDirectory dir_;
   std::vector<std::string> events_;

@@ -156,13 +156,7 @@ void MoreGamesController::HandleAdEvent(const std::string& adId, const std::stri
   const auto self = Instance();
   if (!self) return;
   Log::InfoFormat("{0} More Games callback eventId:{1} data:{2}  adId:{3}.", LogPreamble, eventId, data, adId);
-  // The library calls in here: what a handler raises is logged and never goes back into it.
-  try {
-    self->Dispatch(adId, eventId, data);
-  } catch (const std::exception&) {
-    Log::ErrorFormat("{0} Error while handling event {1}: {2}", LogPreamble, eventId,
-                     System::Exception::FromCurrent()->ToString());
-  }
+  self->Dispatch(adId, eventId, data);
 }
 
 void MoreGamesController::Dispatch(const std::string& adId, const std::string& eventId, const std::string& data) {

@@ -1,5 +1,8 @@
 #include "Core/Modules/CrossPromo/WebView/AndroidCallbackHandler.h"
 
+#include "Core/Modules/Logger/Log.h"
+#include "Platform/Runtime/Exception.h"
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -21,7 +24,15 @@ AndroidCallbackHandler::AndroidCallbackHandler(AndroidAdEventReceivedDelegate ca
 
 void AndroidCallbackHandler::OnAdEventReceived(const std::string& adId, const std::string& eventId,
                                                const std::string& data) {
-  if (callback_) callback_(adId, eventId, data);
+  if (!callback_) return;
+  // The library calls in here: what a unit's handler raises (a failed library call, an error
+  // of a subscriber) is logged and never goes back into the library.
+  try {
+    callback_(adId, eventId, data);
+  } catch (const std::exception&) {
+    Log::ErrorFormat("[CP] Error while handling the {0} event of ad {1}: {2}", eventId, adId,
+                     System::Exception::FromCurrent()->ToString());
+  }
 }
 
 std::optional<bool> TryParseEventFlag(const std::string& data) {

@@ -2,7 +2,8 @@
 // The listener the web-view units hand to the publisher's library: a proxy of
 // "com.tarnvik.crosspromotion.WebViewAdEventListener" whose OnAdEventReceived(adId, eventId,
 // data) calls the unit's event dispatcher with the same three texts, on the thread that
-// delivers it (the library delivers on the engine's main thread).
+// delivers it (the library delivers on the engine's main thread). An error of the dispatcher
+// is logged there and does not reach the library.
 
 #include <functional>
 #include <optional>

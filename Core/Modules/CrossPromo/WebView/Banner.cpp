@@ -5,7 +5,6 @@
 #include "Core/Modules/CrossPromo/Controllers/BannerController.h"
 #include "Core/Modules/CrossPromo/CrossPromoService.h"
 #include "Core/Modules/CrossPromo/WebView/AndroidCallbackHandler.h"
-#include "Core/Modules/Foundation/Diagnostics/Exceptions.h"
 #include "Core/Modules/Logger/Log.h"
 #include "Platform/Android/AndroidJavaClass.h"
 #include "Platform/Android/Java/CrossPromotionWebViews.h"
@@ -46,8 +45,7 @@ std::string Banner::ShowContents() const {
 
 void Banner::Show() {
   if (isDestroyed_) {
-    Exceptions::Throw(System::InvalidOperationException(
-        "This ad is disposed and should no longer be used. Request new ad through the service."));
+    RefuseDisposedAdShow();
     return;
   }
   if (service_.IsFullscreenAdCurrentlyDisplayed()) {

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "Core/Modules/CrossPromo/Model/DisplayedAdInfo.h"
-#include "Core/Modules/CrossPromoInterface/IAd.h"
+#include "Core/Modules/CrossPromo/WebView/WebViewAdEvents.h"
 #include "Platform/Runtime/Tasks/Task.h"
 
 namespace Velmarin::CrossPromo {
@@ -27,16 +27,12 @@ class AdData;
 class AndroidCallbackHandler;
 class CrossPromoService;
 
-class Banner : public virtual IAd, public std::enable_shared_from_this<Banner> {
+class Banner : public WebViewAdEvents, public std::enable_shared_from_this<Banner> {
  public:
   // `service` outlives its ads (the service lives until the program ends).
   Banner(CrossPromoService& service, const std::shared_ptr<AdData>& element, const Text& placement);
   ~Banner() override = default;
 
-  System::Event<>& Shown() override { return shown_; }
-  System::Event<>& Hidden() override { return hidden_; }
-  System::Event<>& ShowFailed() override { return showFailed_; }
-  System::Event<>& Clicked() override { return clicked_; }
   std::shared_ptr<IAdInfo> DisplayedAdInfo() const override { return currentlyDisplayedAdInfo_->Copy(); }
 
   void Show() override;
@@ -77,10 +73,6 @@ class Banner : public virtual IAd, public std::enable_shared_from_this<Banner> {
   Text localContentAssetUrl_;
   bool impressionTracked_ = false;
   std::shared_ptr<CrossPromo::DisplayedAdInfo> currentlyDisplayedAdInfo_;
-  System::Event<> shown_;
-  System::Event<> hidden_;
-  System::Event<> showFailed_;
-  System::Event<> clicked_;
 };
 
 }  // namespace Velmarin::CrossPromo

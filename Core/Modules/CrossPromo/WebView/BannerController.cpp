@@ -6,7 +6,6 @@
 #include "Core/Modules/CrossPromo/WebView/AndroidCallbackHandler.h"
 #include "Core/Modules/CrossPromo/WebView/Banner.h"
 #include "Core/Modules/Logger/Log.h"
-#include "Platform/Runtime/Exception.h"
 
 namespace Velmarin::CrossPromo {
 
@@ -96,14 +95,7 @@ void BannerController::HandleAdEvent(const std::string& adId, const std::string&
     return;
   }
   Log::InfoFormat("[CP] Native callback from banner ad. adId: {0}, eventId: {1}, data: {2}.", adId, eventId, data);
-  // The library calls in here: what a handler raises (a failed unload, an error of a
-  // subscriber) is logged and never goes back into the library.
-  try {
-    controller->Dispatch(adId, eventId, data);
-  } catch (const std::exception&) {
-    Log::ErrorFormat("[CP] Error while handling banner event {0} for id {1}: {2}", eventId, adId,
-                     System::Exception::FromCurrent()->ToString());
-  }
+  controller->Dispatch(adId, eventId, data);
 }
 
 void BannerController::Dispatch(const std::string& adId, const std::string& eventId, const std::string& data) {

@@ -14,19 +14,15 @@
 #include <memory>
 #include <string>
 
-#include "Core/Modules/CrossPromoInterface/IAd.h"
+#include "Core/Modules/CrossPromo/WebView/WebViewAdEvents.h"
 
 namespace Velmarin::CrossPromo {
 
-class MoreGames : public virtual IAd {
+class MoreGames : public WebViewAdEvents {
  public:
   MoreGames();
   ~MoreGames() override = default;
 
-  System::Event<>& Shown() override { return shown_; }
-  System::Event<>& Hidden() override { return hidden_; }
-  System::Event<>& ShowFailed() override { return showFailed_; }
-  System::Event<>& Clicked() override { return clicked_; }
   std::shared_ptr<IAdInfo> DisplayedAdInfo() const override;
 
   void Show() override;
@@ -42,10 +38,6 @@ class MoreGames : public virtual IAd {
   void SetHiddenTemporarily(bool value) { isHiddenTemporarily_ = value; }
 
  private:
-  System::Event<> shown_;
-  System::Event<> hidden_;
-  System::Event<> showFailed_;
-  System::Event<> clicked_;
   std::string uid_;
   bool isDestroyed_ = false;
   bool willTryToOpenStore_ = false;

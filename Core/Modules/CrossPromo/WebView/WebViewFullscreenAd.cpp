@@ -2,7 +2,6 @@
 
 #include "Core/Modules/CrossPromo/CrossPromoService.h"
 #include "Core/Modules/CrossPromo/WebView/AndroidCallbackHandler.h"
-#include "Core/Modules/Foundation/Diagnostics/Exceptions.h"
 #include "Core/Modules/Logger/Log.h"
 #include "Core/Modules/ServicesFacade/BehaviourHost/IBehaviourHostService.h"
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
@@ -49,8 +48,7 @@ std::string WebViewFullscreenAd::ShowContents() const {
 
 void WebViewFullscreenAd::Show() {
   if (isDestroyed_) {
-    Exceptions::Throw(System::InvalidOperationException(
-        "This ad is disposed and should no longer be used. Request new ad through the service."));
+    RefuseDisposedAdShow();
     return;
   }
   const std::string json = ShowContents();
