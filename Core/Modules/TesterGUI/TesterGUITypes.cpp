@@ -16,6 +16,7 @@
 #include "Core/Modules/TesterGUI/Launcher/TesterGUILauncherService.h"
 #include "Core/Modules/TesterGUI/Pages/ActionPages.h"
 #include "Core/Modules/TesterGUI/Pages/InformationPages.h"
+#include "Core/Modules/TesterGUI/Pages/InspectorPage.h"
 #include "Core/Modules/TesterGUI/TesterGUIDocumentHandler.h"
 #include "Core/Modules/TesterGUI/TesterGUIService.h"
 #include "Core/Modules/TesterGUIInterface/DefaultVisibilityAttribute.h"
@@ -67,6 +68,9 @@ void RegisterPageTypes(System::TypeRegistrar& r) {
   r.Class<CleanupFoldout>("Velmarin.TesterGUI.CleanupFoldout").Implements<ITesterGUIFoldout>();
   r.Class<TimeFoldout>("Velmarin.TesterGUI.TimeFoldout").Implements<ITesterGUIFoldout>();
   r.Class<CustomParameters>("Velmarin.TesterGUI.CustomParameters")
+      .Implements<ITesterGUIFoldout>()
+      .With<DefaultVisibilityAttribute>(false);
+  r.Class<BasicInspectorFoldout>("Velmarin.TesterGUI.BasicInspectorFoldout")
       .Implements<ITesterGUIFoldout>()
       .With<DefaultVisibilityAttribute>(false);
 }
