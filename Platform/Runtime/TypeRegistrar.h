@@ -17,7 +17,8 @@
 // The order of the calls is the module's type order. Kinds are declared here: `Interface`,
 // `Struct` (a C# value type), `Enum`, `Abstract()`; the C++ compiler checks that declared
 // bases and contracts are real bases. A type's fields come from its public static
-// `VisitFields(System::FieldList<T>&)` (FieldList.h). Registering a type a second time (a
+// `VisitFields(System::FieldList<T>&)` (FieldList.h), the methods reflection sees from
+// `VisitMethods(System::MethodList<T>&)` (MethodList.h). Registering a type a second time (a
 // second registry built from the same modules) lists it again and changes nothing else;
 // registering it under another name or module is an InvalidOperationException.
 
@@ -33,6 +34,7 @@
 #include "Platform/Runtime/Boxed.h"
 #include "Platform/Runtime/Exception.h"
 #include "Platform/Runtime/FieldList.h"
+#include "Platform/Runtime/MethodList.h"
 #include "Platform/Runtime/Object.h"
 #include "Platform/Runtime/Type.h"
 #include "Platform/Runtime/TypeRegistry.h"
@@ -278,12 +280,14 @@ class TypeRegistrar {
     if (type.IsRegistered()) {
       if (type.GetGenericTypeDefinition() != &definition) Conflict(type, definition.FullName());
       RegisterFields<T>(type, false);
+      RegisterMethods<T>(type, false);
       return TypeBuilder<T>(&type, false);
     }
     Detail::TypeWriter::SetConstructed(type, definition, std::move(arguments));
     Detail::TypeWriter::AddFlags(type, TypeFlags::Public | (definition.Flags() & (TypeFlags::Interface | TypeFlags::ValueType)));
     Detail::TypeWriter::MarkRegistered(type);
     RegisterFields<T>(type, true);
+    RegisterMethods<T>(type, true);
     return TypeBuilder<T>(&type, true);
   }
 
@@ -295,6 +299,7 @@ class TypeRegistrar {
       if (type.FullName() != fullName || type.ModuleName() != module_.Name()) Conflict(type, fullName);
       module_.Add(type);
       RegisterFields<T>(type, false);
+      RegisterMethods<T>(type, false);
       return TypeBuilder<T>(&type, false);
     }
     Detail::TypeWriter::SetNames(type, fullName, module_.Name());
@@ -302,6 +307,7 @@ class TypeRegistrar {
     Detail::TypeWriter::MarkRegistered(type);
     module_.Add(type);
     RegisterFields<T>(type, true);
+    RegisterMethods<T>(type, true);
     return TypeBuilder<T>(&type, true);
   }
 
@@ -321,6 +327,14 @@ class TypeRegistrar {
     if constexpr (requires(FieldList<T>& fields) { T::VisitFields(fields); }) {
       FieldList<T> fields(type, record);
       T::VisitFields(fields);
+    }
+  }
+
+  template <class T>
+  static void RegisterMethods(Type& type, bool record) {
+    if constexpr (requires(MethodList<T>& methods) { T::VisitMethods(methods); }) {
+      MethodList<T> methods(type, record);
+      T::VisitMethods(methods);
     }
   }
 

@@ -208,6 +208,34 @@ TEST(PlayerSharedFolder, APlayerOnItsOwnFolderRunsAndSaves) {
 }
 
 
+// ---- The Tester GUI tour: every page the program registers prints its section
+
+bool PrintsPage(const std::string& out, const std::string& title) {
+  return out.find("--- Page \"" + title + "\"\n") != std::string::npos;
+}
+
+TEST(PlayerTesterGui, TheTourPrintsEveryPageAndTheInspectorOnceTheConfigurationShowsIt) {
+  Velmarin::Testing::TempDirectory temp;
+  const std::string data = (temp.Path() / "data").string();
+  const std::vector<std::string> pages{"Application Metadata", "Firebase", "Advertisements QVSDK", "Facebook",
+                                       "Basic App Info", "Core Module Versions"};
+  const PlayerRun first = RunPlayer({"--persistent-data", data, "--frames", "60", "--tester-gui", "--remote-values",
+                                     std::string(VELMARIN_SOURCE_DIR) + "/Content/RemoteConfig/inspector.json"},
+                                    temp.Path());
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_NE(first.out.find("Tester GUI: opened"), std::string::npos) << first.out;
+  for (const std::string& page : pages) EXPECT_TRUE(PrintsPage(first.out, page)) << page;
+  // From the next launch on the stored patch is in force: it shows the inspector.
+  const PlayerRun second = RunPlayer({"--persistent-data", data, "--frames", "60", "--tester-gui"}, temp.Path());
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  for (const std::string& page : pages) EXPECT_TRUE(PrintsPage(second.out, page)) << page;
+  ASSERT_TRUE(PrintsPage(second.out, "Basic Inspector")) << second.out;
+  // One closed section per root object of the scene, titled with its number of children.
+  std::string inspector = second.out.substr(second.out.find("--- Page \"Basic Inspector\"") + 1);
+  inspector = inspector.substr(0, inspector.find("--- Page"));
+  EXPECT_NE(inspector.find("  Foldout .sub-foldout \"PreLoading (0)\" closed\n"), std::string::npos) << inspector;
+}
+
 // ---- A player killed in the middle of an autoplay run
 
 // The level lines of an autoplay run ("Level 2 \"Back Alley\": won, 2 shots, 20 coins, ...").

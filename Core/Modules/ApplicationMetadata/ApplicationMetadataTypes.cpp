@@ -1,6 +1,7 @@
 #include "Core/Modules/ApplicationMetadata/ApplicationMetadataTypes.h"
 
 #include "Core/Modules/ApplicationMetadata/ApplicationMetadataService.h"
+#include "Core/Modules/ApplicationMetadata/TesterGUI/ApplicationMetadataFoldout.h"
 #include "Core/Modules/Foundation/Services/Initialization/RequiredServicesAttribute.h"
 
 namespace Velmarin::Metadata {
@@ -12,6 +13,8 @@ void RegisterTypes(System::TypeRegistrar& r) {
       .Base<CoreService>()
       .Implements<IApplicationMetadataService>()
       .With<RequiredServicesAttribute>();
+  r.Class<TesterGUI::ApplicationMetadataFoldout>("Velmarin.TesterGUI.ApplicationMetadataFoldout")
+      .Implements<TesterGUI::ITesterGUIFoldout>();
 }
 
 }  // namespace Velmarin::Metadata

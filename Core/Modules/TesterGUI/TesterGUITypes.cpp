@@ -18,6 +18,7 @@
 #include "Core/Modules/TesterGUI/Output/ConsoleLogReplayFoldout.h"
 #include "Core/Modules/TesterGUI/Pages/ActionPages.h"
 #include "Core/Modules/TesterGUI/Pages/InformationPages.h"
+#include "Core/Modules/TesterGUI/Pages/InspectorPage.h"
 #include "Core/Modules/TesterGUI/TesterGUIDocumentHandler.h"
 #include "Core/Modules/TesterGUI/TesterGUIService.h"
 #include "Core/Modules/TesterGUIInterface/DefaultVisibilityAttribute.h"
@@ -69,6 +70,9 @@ void RegisterPageTypes(System::TypeRegistrar& r) {
   r.Class<CleanupFoldout>("Velmarin.TesterGUI.CleanupFoldout").Implements<ITesterGUIFoldout>();
   r.Class<TimeFoldout>("Velmarin.TesterGUI.TimeFoldout").Implements<ITesterGUIFoldout>();
   r.Class<CustomParameters>("Velmarin.TesterGUI.CustomParameters")
+      .Implements<ITesterGUIFoldout>()
+      .With<DefaultVisibilityAttribute>(false);
+  r.Class<BasicInspectorFoldout>("Velmarin.TesterGUI.BasicInspectorFoldout")
       .Implements<ITesterGUIFoldout>()
       .With<DefaultVisibilityAttribute>(false);
 }

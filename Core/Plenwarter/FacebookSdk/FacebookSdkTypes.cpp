@@ -10,6 +10,7 @@
 #include "Core/Modules/ServicesFacade/Interfaces/Privacy/IConsentService.h"
 #include "Core/Plenwarter/FacebookSdk/FacebookConfigNode.h"
 #include "Core/Plenwarter/FacebookSdk/FacebookService.h"
+#include "Core/Plenwarter/FacebookSdk/TesterGUI/FacebookFoldout.h"
 
 namespace Velmarin::Facebook {
 
@@ -23,6 +24,7 @@ void RegisterTypes(System::TypeRegistrar& r) {
           System::Type::Of<AdvertisingId::IAdvertisingIdService>().FullName(),
       })
       .With<RequiredServicesAttribute>();
+  r.Class<FacebookFoldout>("Velmarin.Facebook.FacebookFoldout").Implements<TesterGUI::ITesterGUIFoldout>();
 }
 
 }  // namespace Velmarin::Facebook

@@ -10,6 +10,8 @@
 
 #include "Core/Plenwarter/FacebookSdk/FacebookSdkTypes.h"
 #include "Core/Plenwarter/FacebookSdk/FacebookService.h"
+#include "Core/Modules/TesterGUI/Foldouts/ElementFactory.h"
+#include "Core/Plenwarter/FacebookSdk/TesterGUI/FacebookFoldout.h"
 #include "Platform/Engine/Player.h"
 #include "Platform/Sdks/Facebook/FB.h"
 #include "tests/Core/Attribution/ConsentDoubles.h"
@@ -161,6 +163,108 @@ TEST_F(SocialNetworkTest, CallsWithResultsAnswerOnceAfterTheStartAndNotBefore) {
   EXPECT_EQ(login->ToString().find("token"), std::string::npos) << "the login's text form never shows its tokens";
   ASSERT_TRUE(share);
   EXPECT_TRUE(share->PostId().has_value());
+}
+
+}  // namespace
+}  // namespace Velmarin::Tests::SocialNetwork
+
+// ---- The social network's Tester GUI page "Facebook"
+
+namespace Velmarin::Tests::SocialNetwork {
+namespace {
+
+namespace UI = ::Engine::UIElements;
+
+class FacebookPageTest : public SocialNetworkTest {
+ protected:
+  void Fill() {
+    factory = std::make_unique<TesterGUI::Foldouts::ElementFactory>();
+    page.FillContent(*factory);
+  }
+  // The titles of the page's sections and the buttons in each.
+  Strings Layout() const {
+    Strings layout;
+    for (const auto& section : factory->Content()->Query<UI::Foldout>()) {
+      layout.push_back(section->text + ":");
+      for (const auto& button : section->Query<UI::Button>()) layout.push_back(button->text);
+    }
+    return layout;
+  }
+  void Press(const std::string& text) {
+    for (const auto& button : factory->Content()->Query<UI::Button>()) {
+      if (button->text == text) return button->Click();
+    }
+    FAIL() << "no button " << text;
+  }
+  bool Logged(const std::string& part) const {
+    for (const std::string& line : Infos()) {
+      if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+  Facebook::FacebookFoldout page;
+  std::unique_ptr<TesterGUI::Foldouts::ElementFactory> factory;
+};
+
+TEST_F(FacebookPageTest, WithoutAServiceThePageFillsAndItsButtonsDoNothing) {
+  UseModules({{DoublesModuleName, &RegisterDoubles}});
+  ASSERT_TRUE(Velmarin::Testing::StartCoreOrFail());
+  Fill();
+  EXPECT_EQ(page.service, nullptr);
+  EXPECT_EQ(Layout(), (Strings{"Initialize:", "Initialize", "Login:", "Is Login In", "Login", "Logout"}));
+  for (const char* text : {"Initialize", "Is Login In", "Login", "Logout"}) Press(text);
+  ::Engine::Player::RunFrames(2);
+  EXPECT_FALSE(Logged("FACEBOOK LOGGED IN?"));
+  EXPECT_TRUE(FacebookSimulation::SentLines().empty());
+}
+
+TEST_F(FacebookPageTest, LoginBeforeTheSdkStartsOnlyWarns) {
+  Start();
+  Fill();
+  EXPECT_EQ(page.service, service_);
+  Press("Login");
+  ::Engine::Player::RunFrames(2);
+  const Strings warnings = Warnings();
+  EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(),
+                          [](const std::string& w) { return w.find("FacebookLogin") != std::string::npos; }));
+  EXPECT_FALSE(Logged("whole result"));
+}
+
+TEST_F(FacebookPageTest, InitializeLoginAndLogoutGoThroughTheService) {
+  Start();
+  Fill();
+  Answer(ConsentStatus::Granted, ConsentStatus::Granted);
+  Press("Initialize");
+  ::Engine::Player::RunFrames(2);
+  ASSERT_TRUE(service_->IsSdkInitialized());
+  Press("Is Login In");
+  EXPECT_TRUE(Logged("FACEBOOK LOGGED IN? :: False"));
+  Press("Login");
+  ::Engine::Player::RunFrames(2);
+  EXPECT_TRUE(Logged("FACEBOOK LOGGED IN? :: True whole result "));
+  for (const std::string& line : Infos()) EXPECT_EQ(line.find("token"), std::string::npos) << line;
+  ASSERT_TRUE(service_->IsLoggedIn());
+  Press("Logout");
+  EXPECT_FALSE(service_->IsLoggedIn());
+}
+
+TEST_F(FacebookPageTest, EachShowRebuildsTheSectionsAndAfterARestartUsesTheNewService) {
+  Start();
+  Fill();
+  const auto firstLogin = page.loginFoldout;
+  const auto oldFactory = std::move(factory);
+  Core::Deinitialize();
+  Start();
+  Fill();
+  EXPECT_NE(page.loginFoldout, firstLogin);
+  EXPECT_EQ(page.service, service_);
+  // A button of the earlier show reaches the running service, never the stopped one.
+  Answer(ConsentStatus::Granted, ConsentStatus::Granted);
+  for (const auto& button : oldFactory->Content()->Query<UI::Button>()) {
+    if (button->text == "Initialize") button->Click();
+  }
+  ::Engine::Player::RunFrames(2);
+  EXPECT_TRUE(service_->IsSdkInitialized());
 }
 
 }  // namespace

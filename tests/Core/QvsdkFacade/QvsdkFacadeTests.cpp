@@ -18,6 +18,8 @@
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/Results/RewardedAdResult.h"
 #include "Core/Plenwarter/QvsdkFacade/QVSDK.h"
 #include "Core/Plenwarter/QvsdkFacade/QvsdkFacadeTypes.h"
+#include "Core/Plenwarter/QvsdkFacade/TesterGUI/QvsdkPages.h"
+#include "Core/Modules/TesterGUI/Foldouts/ElementFactory.h"
 #include "Platform/Engine/Application.h"
 #include "Platform/Engine/Player.h"
 #include "Platform/Engine/PlayerPrefs.h"
@@ -242,6 +244,64 @@ TEST_F(QvsdkTest, RetiredOperationsFail) {
   EXPECT_THROW(QVSDK::ShowMoreGames(), System::NotImplementedException);
   EXPECT_TRUE(QVSDK::HasConversionData()) << "no attribution service: nothing to wait for";
   EXPECT_TRUE(QVSDK::InitializationComplete());
+}
+
+}  // namespace
+}  // namespace Velmarin::Tests::Qvsdk
+
+// ---- The facade's Tester GUI page "Advertisements QVSDK"
+
+namespace Velmarin::Tests::Qvsdk {
+namespace {
+
+class QvsdkAdsPageTest : public QvsdkTest {
+ protected:
+  void SetUp() override {
+    QvsdkTest::SetUp();
+    page.FillContent(factory);
+  }
+  void Press(const std::string& text) {
+    for (const auto& button : factory.Content()->Query<::Engine::UIElements::Button>()) {
+      if (button->text == text) return button->Click();
+    }
+    FAIL() << "no button " << text;
+  }
+  TesterGUI::QVSDK::QVSDKAdsTesterGUI page;
+  TesterGUI::Foldouts::ElementFactory factory;
+};
+
+TEST_F(QvsdkAdsPageTest, TheButtonsCallTheFacadeAtTheDefaultPlacements) {
+  Strings order;
+  for (const auto& child : factory.Content()->Children()) {
+    if (const auto button = std::dynamic_pointer_cast<::Engine::UIElements::Button>(child)) order.push_back(button->text);
+    if (const auto label = std::dynamic_pointer_cast<::Engine::UIElements::Label>(child)) order.push_back("label " + label->text);
+  }
+  EXPECT_EQ(order, (Strings{"Show Rewarded Video", "Show Interstitial", "Show Banner", "Hide Banner", "label IsReady",
+                            "Is Rewarded ready", "Is Interstitial ready"}));
+  for (const char* text : {"Show Rewarded Video", "Show Interstitial", "Show Banner", "Hide Banner"}) Press(text);
+  EXPECT_EQ(U().rewarded->shows, Strings{"default"});
+  EXPECT_EQ(U().interstitial->shows, Strings{"default"});
+  EXPECT_EQ(U().banner->shows, Strings{"default_banner"});
+  EXPECT_EQ(U().banner->hides, 1);
+}
+
+TEST_F(QvsdkAdsPageTest, ReadinessIsLoggedAndAUnitThatIsNotReadyIsPrepared) {
+  U().interstitial->ready = true;
+  Press("Is Rewarded ready");
+  Press("Is Interstitial ready");
+  const auto infos = Infos();
+  ASSERT_GE(infos.size(), 2u);
+  EXPECT_EQ(Strings(infos.end() - 2, infos.end()), (Strings{"False", "True"}));
+  EXPECT_EQ(U().rewarded->prepares, Strings{"default"});
+  EXPECT_TRUE(U().interstitial->prepares.empty());
+}
+
+TEST_F(QvsdkAdsPageTest, WithAdsSwitchedOffTheShowButtonsDoNothing) {
+  QVSDK::DisableAds(false);
+  for (const char* text : {"Show Rewarded Video", "Show Interstitial", "Show Banner"}) Press(text);
+  EXPECT_TRUE(U().rewarded->shows.empty());
+  EXPECT_TRUE(U().interstitial->shows.empty());
+  EXPECT_TRUE(U().banner->shows.empty());
 }
 
 }  // namespace
