@@ -11,6 +11,7 @@
 #include "Core/Modules/NativeUtilities/NativeUtilitiesTypes.h"
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
 #include "Core/Modules/TesterGUI/Foldouts/ElementFactory.h"
+#include "Core/Modules/TesterGUI/Foldouts/FoldoutFactory.h"
 #include "Core/Modules/TesterGUI/Pages/ActionPages.h"
 #include "Core/Modules/TesterGUI/Pages/InformationPages.h"
 #include "Core/Modules/TesterGUI/TesterGUITypes.h"
@@ -150,6 +151,30 @@ TEST_F(BuiltInPagesTest, ClearPlayerPrefsNeedsConfirmAndTheCrashTestFailsWithout
   Confirm("CrashTest");
   EXPECT_TRUE(LogHas(*log_, ::Engine::LogType::Log, "Starting crash test (Android only)"));
   EXPECT_FALSE(log_->Messages(::Engine::LogType::Exception).empty());
+}
+
+TEST_F(BuiltInPagesTest, CleanupConfirmationsReportAfterTheShowsFactoryIsGone) {
+  // The tool drops a page's factory as soon as the page is filled; the widgets live on.
+  CleanupFoldout page;
+  std::shared_ptr<UI::Foldout> section;
+  {
+    auto shown = std::make_unique<Foldouts::FoldoutFactory>(page);
+    page.FillContent(*shown);
+    section = shown->foldout();
+  }
+  ASSERT_TRUE(section);
+  ::Engine::PlayerPrefs::SetString("someKey", "v");
+  for (const auto& confirmation : section->Query<UI::Foldout>()) {
+    if (confirmation->text != "Clear Player Prefs") continue;
+    confirmation->SetValue(true);
+    ButtonNamed(*confirmation, "Confirm")->Click();
+  }
+  EXPECT_FALSE(::Engine::PlayerPrefs::HasKey("someKey"));
+  EXPECT_TRUE(LogHas(*log_, ::Engine::LogType::Log, "[Cleanup] PlayerPrefs.DeleteAll() done"));
+  const auto labels = section->Query<UI::Label>();
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                          [](const auto& label) { return label->text == "PlayerPrefs.DeleteAll() done"; }))
+      << "the result line is shown in the page's section";
 }
 
 TEST_F(BuiltInPagesTest, TheFrameRateSliderKeepsWholeNumbersAndPresetsSetTheTimeScale) {

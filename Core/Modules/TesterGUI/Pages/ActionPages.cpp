@@ -68,19 +68,24 @@ bool CleanupFoldout::IsReinitializing() { return reinitializing.load(); }
 void CleanupFoldout::FillContent(IElementFactory& factory) {
   using ::Engine::Application;
   factory.AddLabel(Application::PersistentDataPath());
-  IElementFactory* const log = &factory;
-  // The factory lives as long as its widgets: the page's section owns both.
+  // The factory is gone once this call returns; the confirmations report into the page's
+  // section (held weakly, as the tree owns it) and on the console, as LogResult does.
+  const std::weak_ptr<::Engine::UIElements::VisualElement> section = factory.Content();
+  const auto log = [section, page = Name()](const std::string& message) {
+    if (const auto target = section.lock()) target->Add(std::make_shared<::Engine::UIElements::Label>(message));
+    ::Engine::Debug::Log("[" + page + "] " + message);
+  };
   factory.AddConfirmation("Clear Persistent Data Path", [log] {
     const std::string path = Application::PersistentDataPath();
-    log->LogResult("Directory.Delete(\"" + path + "\", true)");
+    log("Directory.Delete(\"" + path + "\", true)");
     DeleteDataDirectory(path);
   });
   factory.AddConfirmation("Clear Player Prefs", [log] {
     ::Engine::PlayerPrefs::DeleteAll();
-    log->LogResult("PlayerPrefs.DeleteAll() done");
+    log("PlayerPrefs.DeleteAll() done");
   });
   factory.AddConfirmation("CrashTest", [log] {
-    log->LogResult("Starting crash test (Android only)");
+    log("Starting crash test (Android only)");
     RunCrashTest();
   });
   factory.AddConfirmation("Quit", [] { ::Engine::Player::Quit(); });
