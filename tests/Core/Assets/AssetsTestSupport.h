@@ -79,7 +79,9 @@ class AssetsTest : public ::testing::Test {
     Core::ResetForTests();
     registry_ = std::make_unique<System::TypeRegistry>(AssetsServiceModules());
     Utility::ReflectionUtility::UseRegistry(*registry_);
-    Web::FileDownloadProcessor::SetWatchdogPollPeriod(10ms);
+    // The watchdog counts 500 ms steps: polled every 100 ms, the configured 5 s without
+    // progress end a stalled download after 1 s, long enough for a loaded machine to start one.
+    Web::FileDownloadProcessor::SetWatchdogPollPeriod(100ms);
     log_.Clear();
   }
 
