@@ -62,6 +62,16 @@ std::shared_ptr<AdUnitController<T>> FindAdUnitController() {
   return std::dynamic_pointer_cast<AdUnitController<T>>(service->template GetAdUnitController<T>());
 }
 
+// Turns `flag` of the panel on now; from then on it follows each change of the open state
+// of `foldout` (while the panel lives).
+template <class Panel>
+void FollowOpenState(::Engine::UIElements::Foldout& foldout, std::weak_ptr<Panel> panel, bool Panel::*flag) {
+  foldout.RegisterValueChangedCallback([panel, flag](const ::Engine::UIElements::ChangeEvent<bool>& change) {
+    if (const auto self = panel.lock()) (*self).*flag = change.newValue;
+  });
+  if (const auto self = panel.lock()) (*self).*flag = true;
+}
+
 // ---- The log section
 
 template <class T>
@@ -132,11 +142,7 @@ class AdUnitControllerLogFoldout : public std::enable_shared_from_this<AdUnitCon
 
   // `update` follows the open state of `foldout` from now on; on right after attaching.
   void AttachToFoldoutWIthUpdates(const FoldoutPtr& foldout) {
-    const std::weak_ptr<AdUnitControllerLogFoldout> weak = this->weak_from_this();
-    foldout->RegisterValueChangedCallback([weak](const ::Engine::UIElements::ChangeEvent<bool>& change) {
-      if (const auto self = weak.lock()) self->update = change.newValue;
-    });
-    update = true;
+    FollowOpenState(*foldout, this->weak_from_this(), &AdUnitControllerLogFoldout::update);
   }
 
   const FoldoutPtr& Root() const { return root; }
@@ -248,12 +254,9 @@ class AdUnitControllerStatus : public std::enable_shared_from_this<AdUnitControl
   AdUnitControllerStatus(const AdUnitControllerStatus&) = delete;
   AdUnitControllerStatus& operator=(const AdUnitControllerStatus&) = delete;
 
+  // `update` follows the open state of `foldout` from now on; on right after attaching.
   void AttachToFoldoutWIthUpdates(const FoldoutPtr& foldout) {
-    const std::weak_ptr<AdUnitControllerStatus> weak = this->weak_from_this();
-    foldout->RegisterValueChangedCallback([weak](const ::Engine::UIElements::ChangeEvent<bool>& change) {
-      if (const auto self = weak.lock()) self->update = change.newValue;
-    });
-    update = true;
+    FollowOpenState(*foldout, this->weak_from_this(), &AdUnitControllerStatus::update);
   }
 
   const FoldoutPtr& Content() const { return content; }
