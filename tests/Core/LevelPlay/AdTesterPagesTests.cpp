@@ -332,6 +332,24 @@ TEST_F(AdTesterPageTest, AfterTheCoreStoppedTheButtonsCallNothing) {
   EXPECT_EQ(ChildrenOf<UI::Label>(*Sub(*unit, "Status ")).back()->text, "No controller");
 }
 
+TEST_F(AdTesterPageTest, EachShowOfTheToolListensAnewAndTheOldPanelsStopListening) {
+  StartWithAds();
+  const auto controller =
+      Core::GetService<Advertisements::IAdvertisementsService>()->GetAdUnitController<Advertisements::IRewardedAdResult>();
+  ASSERT_TRUE(controller);
+  const std::size_t before = controller->Ready().Count();
+  Fill();
+  const auto oldLog = Sub(*Unit("Rewarded"), "Logs (");
+  EXPECT_EQ(controller->Ready().Count(), before + 1);
+  for (int show = 0; show < 3; ++show) {
+    ElementFactory next;
+    page.FillContent(next);
+  }
+  EXPECT_EQ(controller->Ready().Count(), before + 1);
+  controller->Ready().Invoke();
+  EXPECT_TRUE(Lines(*oldLog).empty());
+}
+
 // ---- The mediation page
 
 class LevelPlayPageTest : public AdTesterPageTest {
