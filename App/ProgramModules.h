@@ -117,6 +117,9 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {TesterGUI::PagesModuleName, &TesterGUI::RegisterPageTypes},
       {TesterGUI::ConsoleModuleName, &TesterGUI::RegisterConsoleTypes},
       {Advertisements::UserJourney::InterfaceModuleName, &Advertisements::UserJourney::RegisterInterfaceTypes},
+      {Advertisements::InterfaceModuleName, &Advertisements::RegisterInterfaceTypes},
+      {Advertisements::LevelPlay::InterfaceModuleName, &Advertisements::LevelPlay::RegisterInterfaceTypes},
+      {CrossPromo::InterfaceModuleName, &CrossPromo::RegisterInterfaceTypes},
       // The revenue business logic (after attribution, the social network and remote configuration).
       {BusinessLogic::ModuleName, &BusinessLogic::RegisterTypes},
       // The older static SDK facade (its component only).

@@ -50,6 +50,76 @@ namespace UI = ::Engine::UIElements;
   return {0.5f * w, 0.5f * h};
 }
 
+// The first element below `element` (itself included) of type W whose text is `text`, after
+// skipping `skip` earlier ones.
+template <class W>
+std::shared_ptr<W> FindByText(UI::VisualElement& element, const std::string& text, int skip = 0) {
+  for (const auto& candidate : element.Query<W>()) {
+    if (candidate->text == text && skip-- == 0) return candidate;
+  }
+  return nullptr;
+}
+
+// Whether a line of the log section contains `part`.
+bool LogShows(UI::VisualElement& log, const std::string& part) {
+  for (const auto& label : log.Query<UI::Label>()) {
+    if (label->text.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Runs frames (at most `maxFrames`) until the log section shows one of `parts`.
+bool RunUntilLogShows(UI::VisualElement& log, const std::vector<std::string>& parts, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    for (const auto& part : parts) {
+      if (LogShows(log, part)) return true;
+    }
+    ::Engine::Player::RunFrames(1);
+  }
+  return false;
+}
+
+// On the page "Advertisements Tester": opens the rewarded section, taps the state-style
+// "Prepare()", waits for the unit to be ready, taps the callback-style "Show()", waits for
+// the show's result and prints the section's log.
+void RunScriptedRewardedAd(std::ostream& out, const std::vector<std::shared_ptr<UI::Foldout>>& sections) {
+  const auto page = std::find_if(sections.begin(), sections.end(), [](const auto& s) { return s->text == "Advertisements Tester"; });
+  if (page == sections.end()) {
+    out << "Scripted rewarded ad: no page \"Advertisements Tester\"\n";
+    return;
+  }
+  (*page)->SetValue(true);
+  const auto unit = FindByText<UI::Foldout>(**page, "Rewarded");
+  if (!unit) {
+    out << "Scripted rewarded ad: no rewarded section\n";
+    return;
+  }
+  unit->SetValue(true);
+  std::shared_ptr<UI::Foldout> log;
+  for (const auto& child : unit->Children()) {
+    const auto section = std::dynamic_pointer_cast<UI::Foldout>(child);
+    if (section && section->text.starts_with("Logs (")) log = section;
+  }
+  const auto prepare = FindByText<UI::Button>(*unit, "Prepare()");
+  const auto show = FindByText<UI::Button>(*unit, "Show()", 1);
+  if (!log || !prepare || !show) {
+    out << "Scripted rewarded ad: the rewarded section has no log or buttons\n";
+    return;
+  }
+  out << "--- Scripted rewarded ad: tap \"Prepare()\" (state API)\n";
+  prepare->Click();
+  const bool ready = RunUntilLogShows(*log, {"Ready event", "PrepareFailed event"}, 1200);
+  out << "Scripted rewarded ad: " << (ready && LogShows(*log, "Ready event") ? "ready" : "not ready") << "\n";
+  out << "--- Scripted rewarded ad: tap \"Show()\" (callback API)\n";
+  show->Click();
+  const bool ended = RunUntilLogShows(*log, {"ShowResult Callback"}, 3600);
+  out << "Scripted rewarded ad: " << (ended ? "show ended" : "no show result") << "\n";
+  ::Engine::Player::RunFrames(2);
+  out << "--- Scripted rewarded ad: the log\n" << UI::DumpTree(*log);
+  unit->SetValue(false);
+  (*page)->SetValue(false);
+}
+
 }  // namespace
 
 bool RunTesterGuiTour(std::ostream& out) {
@@ -113,6 +183,7 @@ bool RunTesterGuiTour(std::ostream& out) {
     out << "--- Page \"" << section->text << "\"\n" << UI::DumpTree(*section);
     section->SetValue(false);
   }
+  RunScriptedRewardedAd(out, sections);
   if (const auto service = Core::GetService<TesterGUI::TesterGUIService>(); service && service->Console()) {
     // What the console beside the pages shows: the rows of its list in view.
     if (const auto& view = service->Console()->ListView()) {

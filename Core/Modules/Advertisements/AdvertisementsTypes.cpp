@@ -9,6 +9,8 @@
 #include "Core/Modules/Advertisements/Selectors/SelectorTypes.h"
 #include "Core/Modules/Advertisements/Service/ServiceTypes.h"
 #include "Core/Modules/Advertisements/Banner/BannerTypes.h"
+#include "Core/Modules/Advertisements/TesterGUI/AdvertisementsFoldout.h"
+#include "Core/Modules/Advertisements/TesterGUI/TesterGUIAdUnitTester.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/AdState.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/Events/FullscreenAdHiddenEvent.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/Events/FullscreenAdShownEvent.h"
@@ -141,6 +143,19 @@ void RegisterTypes(System::TypeRegistrar& r) {
   RegisterServiceTypes(r);
   // ---- The banner controller (Banner/), after the controller definitions it derives from.
   Banners::RegisterBannerTypes(r);
+}
+
+void RegisterInterfaceTypes(System::TypeRegistrar& r) {
+  using namespace TesterGUI;
+  r.Interface<IVisualElement>("Velmarin.Advertisements.TesterGUI.IVisualElement");
+  r.Interface<IAdUnitTester>("Velmarin.Advertisements.TesterGUI.IAdUnitTester").Extends<IVisualElement>();
+  r.GenericClass(AdvertisementsFoldout::TesterDefinitionName).Implements(System::Type::Of<IVisualElement>());
+  RegisterAdUnitTester<IRewardedAdResult>(r, InterfaceModuleName);
+  RegisterAdUnitTester<IInterstitialAdResult>(r, InterfaceModuleName);
+  RegisterAdUnitTester<IBannerAdResult>(r, InterfaceModuleName);
+  RegisterAdUnitTester<IAppOpenAdResult>(r, InterfaceModuleName);
+  r.Class<AdvertisementsFoldout>("Velmarin.Advertisements.TesterGUI.AdvertisementsFoldout")
+      .Implements<::Velmarin::TesterGUI::ITesterGUIFoldout>();
 }
 
 }  // namespace Velmarin::Advertisements

@@ -20,6 +20,12 @@ inline constexpr std::string_view ModuleName = "Velmarin.Advertisements";
 
 void RegisterTypes(System::TypeRegistrar& r);
 
+// The module's Tester GUI page "Advertisements Tester" and its per-format testers, after the
+// Tester GUI's contracts:
+// {Advertisements::InterfaceModuleName, &Advertisements::RegisterInterfaceTypes}.
+inline constexpr std::string_view InterfaceModuleName = "Velmarin.Advertisements.Interface";
+void RegisterInterfaceTypes(System::TypeRegistrar& r);
+
 // The parts of RegisterTypes, in its order (tests register only what they need).
 // The advertising contracts, results, impression records and ad events.
 void RegisterContractTypes(System::TypeRegistrar& r);

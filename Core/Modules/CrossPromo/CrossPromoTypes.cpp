@@ -20,6 +20,7 @@
 #include "Core/Modules/CrossPromo/Model/DisplayedAdInfo.h"
 #include "Core/Modules/CrossPromo/Targets/ClickTarget.h"
 #include "Core/Modules/CrossPromo/Targets/DefaultImpressionTarget.h"
+#include "Core/Modules/CrossPromo/TesterGUI/CrossPromoTesterGUIFoldout.h"
 #include "Core/Modules/CrossPromo/Tracking/TrackingEvents.h"
 #include "Core/Modules/CrossPromo/WebView/Banner.h"
 #include "Core/Modules/CrossPromo/WebView/FullscreenAds.h"
@@ -109,6 +110,10 @@ void RegisterTypes(System::TypeRegistrar& r) {
   r.Class<TrackingEventsAndroid>("Velmarin.CrossPromo.TrackingEventsAndroid")
       .Base<TrackingEvents>()
       .Constructor<std::shared_ptr<AdData>>();
+}
+
+void RegisterInterfaceTypes(System::TypeRegistrar& r) {
+  r.Class<CrossPromoTesterGUIFoldout>("Velmarin.CrossPromo.CrossPromoTesterGUIFoldout").Implements<::Velmarin::TesterGUI::ITesterGUIFoldout>();
 }
 
 }  // namespace Velmarin::CrossPromo

@@ -17,4 +17,9 @@ inline constexpr std::string_view ModuleName = "Velmarin.CrossPromo";
 
 void RegisterTypes(System::TypeRegistrar& r);
 
+// The network's Tester GUI page "Cross-Promotion", after the Tester GUI's contracts:
+// {CrossPromo::InterfaceModuleName, &CrossPromo::RegisterInterfaceTypes}.
+inline constexpr std::string_view InterfaceModuleName = "Velmarin.CrossPromo.Interface";
+void RegisterInterfaceTypes(System::TypeRegistrar& r);
+
 }  // namespace Velmarin::CrossPromo

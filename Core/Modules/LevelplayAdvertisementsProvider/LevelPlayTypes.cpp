@@ -1,4 +1,5 @@
 #include "Core/Modules/LevelplayAdvertisementsProvider/LevelPlayTypes.h"
+#include "Core/Modules/LevelplayAdvertisementsProvider/TesterGUI/LevelPlayFoldout.h"
 
 #include "Core/Modules/LevelplayAdvertisementsProvider/Config/LevelPlayAdapterVersionInfo.h"
 #include "Core/Modules/LevelplayAdvertisementsProvider/Config/LevelPlayConfigNode.h"
@@ -47,6 +48,10 @@ void RegisterTypes(System::TypeRegistrar& r) {
   r.Class<LevelPlayBannerProvider>("Velmarin.Advertisements.LevelPlay.LevelPlayBannerProvider")
       .Base<LevelPlayProviderBase<IBannerAdResult>>()
       .Implements<IHideableAdProvider, IDestroyableAdProvider>();
+}
+
+void RegisterInterfaceTypes(System::TypeRegistrar& r) {
+  r.Class<LevelPlayFoldout>("Velmarin.Advertisements.LevelPlay.LevelPlayFoldout").Implements<::Velmarin::TesterGUI::ITesterGUIFoldout>();
 }
 
 }  // namespace Velmarin::Advertisements::LevelPlay

@@ -16,4 +16,9 @@ inline constexpr std::string_view ModuleName = "Velmarin.Advertisements.LevelPla
 
 void RegisterTypes(System::TypeRegistrar& r);
 
+// The mediation's Tester GUI page "LevelPlay", after the Tester GUI's contracts:
+// {LevelPlay::InterfaceModuleName, &LevelPlay::RegisterInterfaceTypes}.
+inline constexpr std::string_view InterfaceModuleName = "Velmarin.Advertisements.LevelPlay.Interface";
+void RegisterInterfaceTypes(System::TypeRegistrar& r);
+
 }  // namespace Velmarin::Advertisements::LevelPlay

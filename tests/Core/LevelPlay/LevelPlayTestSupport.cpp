@@ -5,6 +5,7 @@
 #include "Core/Modules/LevelplayAdvertisementsProvider/LevelPlayTypes.h"
 #include "Core/Modules/LevelplayAdvertisementsProvider/LevelPlayUtils.h"
 #include "Core/Modules/LevelplayUserJourney/LevelPlayUserJourneyTypes.h"
+#include "Core/Modules/TesterGUIInterface/TesterGUIInterfaceTypes.h"
 #include "Platform/Android/Java/AdQualityClasses.h"
 #include "Platform/Android/Java/VibratorClasses.h"
 #include "Platform/Android/JavaClassRegistry.h"
@@ -99,10 +100,17 @@ void LevelPlayTest::TearDown() {
 void LevelPlayTest::StartCore(const CoreSetup& setup, const std::string& levelPlayNodeMembers) {
   NextSetup() = setup;
   if (setup.attributionHeld) Behaviour("AttributionDouble").deferStart = true;
-  UseModules({{Advertisements::ModuleName, setup.realAds ? &Advertisements::RegisterTypes : &Advertisements::RegisterContractTypes},
-              {Advertisements::LevelPlay::ModuleName, &Advertisements::LevelPlay::RegisterTypes},
-              {"Velmarin.Tests.LevelPlay", &RegisterDoubles},
-              {Advertisements::UserJourney::ModuleName, &RegisterUserJourney}});
+  std::vector<System::ModuleDefinition> modules{
+      {Advertisements::ModuleName, setup.realAds ? &Advertisements::RegisterTypes : &Advertisements::RegisterContractTypes},
+      {Advertisements::LevelPlay::ModuleName, &Advertisements::LevelPlay::RegisterTypes},
+      {"Velmarin.Tests.LevelPlay", &RegisterDoubles},
+      {Advertisements::UserJourney::ModuleName, &RegisterUserJourney}};
+  if (setup.testerPages) {
+    modules.push_back({TesterGUI::InterfaceModuleName, &TesterGUI::RegisterInterfaceTypes});
+    modules.push_back({Advertisements::InterfaceModuleName, &Advertisements::RegisterInterfaceTypes});
+    modules.push_back({Advertisements::LevelPlay::InterfaceModuleName, &Advertisements::LevelPlay::RegisterInterfaceTypes});
+  }
+  UseModules(modules);
   UseConfig(R"({"servicesFacade":{"initializeCoreAutomatically":false},"LevelPlayConfigNode":{)" + levelPlayNodeMembers +
             "}}");
   Core::Initialize();

@@ -99,6 +99,8 @@ struct CoreSetup {
   bool userJourney = false;
   // The real advertisements service with its controllers (instead of AdsDouble).
   bool realAds = false;
+  // The Tester GUI's contracts and the ads layer's and the mediation's Tester GUI pages.
+  bool testerPages = false;
 };
 
 class LevelPlayTest : public CoreTest {

@@ -118,6 +118,12 @@ void CoreTest::UseModules(std::initializer_list<System::ModuleDefinition> module
   core_.UseRegistry(Velmarin::Testing::SdkModules(modules));
 }
 
+void CoreTest::UseModules(const std::vector<System::ModuleDefinition>& modules) {
+  std::vector<System::ModuleDefinition> all = Velmarin::Testing::SdkModules();
+  all.insert(all.end(), modules.begin(), modules.end());
+  core_.UseRegistry(all);
+}
+
 void CoreTest::UseConfig(std::string_view json) { Velmarin::Testing::UseConfig(json); }
 
 

@@ -154,6 +154,7 @@ class CoreTest : public ::testing::Test {
 
   // Discovery answers from the SDK's modules followed by these (call before the core is used).
   void UseModules(std::initializer_list<System::ModuleDefinition> modules);
+  void UseModules(const std::vector<System::ModuleDefinition>& modules);
   // The text of the resource "Core/config" (call before the core is used). The default
   // configuration does not start the core on its first use.
   void UseConfig(std::string_view json);

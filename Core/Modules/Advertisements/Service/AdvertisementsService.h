@@ -91,6 +91,9 @@ class AdvertisementsService : public virtual IAdvertisementsService,
   }
   const AdEventBus& EventBus() const { return bus_; }
 
+  // The ad formats: every result contract (an interface extending IAdResult), in the type
+  // registry's order.
+  static std::vector<const System::Type*> GetAdResultTypes() { return AdvertisementsConfigNode::FindAdUnitResultTypes(); }
   // The controllers in creation order; empty before the start.
   std::vector<ControllerEntry> Controllers() const { return controllerDict_.value_or(std::vector<ControllerEntry>{}); }
   // The node read by the start (null before it).
