@@ -182,13 +182,13 @@ bool PrintsPage(const std::string& out, const std::string& title) {
   return out.find("--- Page \"" + title + "\"\n") != std::string::npos;
 }
 
-TEST(PlayerTesterGui, TheTourPrintsEveryPageAndTheInspectorOnceTheConfigurationShowsIt) {
+TEST(PlayerTesterGui, TheTourPrintsEveryPageAndTheSceneObjectsOnceTheConfigurationShowsIt) {
   Velmarin::Testing::TempDirectory temp;
   const std::string data = (temp.Path() / "data").string();
   const std::vector<std::string> pages{"Application Metadata", "Firebase", "Advertisements QVSDK", "Facebook",
                                        "Basic App Info", "Core Module Versions"};
   const PlayerRun first = RunPlayer({"--persistent-data", data, "--frames", "60", "--tester-gui", "--remote-values",
-                                     std::string(VELMARIN_SOURCE_DIR) + "/Content/RemoteConfig/inspector.json"},
+                                     std::string(VELMARIN_SOURCE_DIR) + "/Content/RemoteConfig/scene-objects-page.json"},
                                     temp.Path());
   ASSERT_EQ(first.exitCode, 0) << first.err;
   ASSERT_NE(first.out.find("Tester GUI: opened"), std::string::npos) << first.out;

@@ -18,7 +18,7 @@
 #include "Core/Modules/TesterGUI/Output/ConsoleLogReplayFoldout.h"
 #include "Core/Modules/TesterGUI/Pages/ActionPages.h"
 #include "Core/Modules/TesterGUI/Pages/InformationPages.h"
-#include "Core/Modules/TesterGUI/Pages/InspectorPage.h"
+#include "Core/Modules/TesterGUI/Pages/SceneObjectsPage.h"
 #include "Core/Modules/TesterGUI/TesterGUIDocumentHandler.h"
 #include "Core/Modules/TesterGUI/TesterGUIService.h"
 #include "Core/Modules/TesterGUIInterface/DefaultVisibilityAttribute.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Core/Modules/TesterGUI/Foldouts/ElementFactory.h"
-#include "Core/Modules/TesterGUI/Pages/InspectorPage.h"
+#include "Core/Modules/TesterGUI/Pages/SceneObjectsPage.h"
 #include "Core/Modules/TesterGUI/TesterGUITypes.h"
 #include "Platform/Engine/GameObject.h"
 #include "Platform/Engine/RangeAttribute.h"
@@ -69,8 +69,8 @@ class HeavyTurret : public Turret {
 };
 
 void RegisterInspectedTypes(System::TypeRegistrar& r) {
-  r.Class<Turret>("Velmarin.Tests.Inspector.Turret").Base<::Engine::ScriptBehaviour>();
-  r.Class<HeavyTurret>("Velmarin.Tests.Inspector.HeavyTurret").Base<Turret>();
+  r.Class<Turret>("Velmarin.Tests.SceneObjects.Turret").Base<::Engine::ScriptBehaviour>();
+  r.Class<HeavyTurret>("Velmarin.Tests.SceneObjects.HeavyTurret").Base<Turret>();
 }
 
 using SectionList = std::vector<std::shared_ptr<UI::Foldout>>;
@@ -118,7 +118,7 @@ std::vector<std::string> Texts(const UI::VisualElement& parent) {
   return texts;
 }
 
-class InspectorPageTest : public TesterGUITest {
+class SceneObjectsPageTest : public TesterGUITest {
  protected:
   void SetUp() override {
     TesterGUITest::SetUp();
@@ -130,7 +130,7 @@ class InspectorPageTest : public TesterGUITest {
     heavy = &lamp->AddComponent<HeavyTurret>();
   }
   std::vector<System::ModuleDefinition> ExtraModules() const override {
-    return {{PagesModuleName, &RegisterPageTypes}, {"Velmarin.Tests.Inspector", &RegisterInspectedTypes}};
+    return {{PagesModuleName, &RegisterPageTypes}, {"Velmarin.Tests.SceneObjects", &RegisterInspectedTypes}};
   }
   static GameObject* Child(GameObject& parent, const std::string& name) {
     GameObject& child = GameObject::Create(name);
@@ -153,7 +153,7 @@ class InspectorPageTest : public TesterGUITest {
   HeavyTurret* heavy = nullptr;
 };
 
-TEST_F(InspectorPageTest, ListsRootObjectsAndFillsASectionOnceWhenFirstOpened) {
+TEST_F(SceneObjectsPageTest, ListsRootObjectsAndFillsASectionOnceWhenFirstOpened) {
   page.FillContent(factory);
   const SectionList roots = SubSections(*factory.Content());
   ASSERT_EQ(Titles(roots), (std::vector<std::string>{"Base (4)", "Lamp (0)"}));
@@ -182,7 +182,7 @@ TEST_F(InspectorPageTest, ListsRootObjectsAndFillsASectionOnceWhenFirstOpened) {
   EXPECT_EQ(SubSections(*factory.Content()).front()->ChildCount(), 0u);
 }
 
-TEST_F(InspectorPageTest, MoreThanOneSceneGivesOneSectionPerScene) {
+TEST_F(SceneObjectsPageTest, MoreThanOneSceneGivesOneSectionPerScene) {
   const ::Engine::Scene second = ::Engine::SceneManager::CreateScene("Second");
   ASSERT_TRUE(::Engine::SceneManager::SetActiveScene(second));
   GameObject::Create("Probe");
@@ -194,7 +194,7 @@ TEST_F(InspectorPageTest, MoreThanOneSceneGivesOneSectionPerScene) {
   EXPECT_EQ(Titles(SubSections(*scenes[1])), (std::vector<std::string>{"Probe (0)"}));
 }
 
-TEST_F(InspectorPageTest, FieldsBecomeSlidersTogglesAndLabelsAndMethodsButtons) {
+TEST_F(SceneObjectsPageTest, FieldsBecomeSlidersTogglesAndLabelsAndMethodsButtons) {
   const auto members = OpenComponent("Base (4)", "[Turret] (Component)");
   struct SliderCase {
     const char* field;
@@ -230,7 +230,7 @@ TEST_F(InspectorPageTest, FieldsBecomeSlidersTogglesAndLabelsAndMethodsButtons) 
   EXPECT_EQ(turret->fired, 1);
 }
 
-TEST_F(InspectorPageTest, InheritedMembersFollowTheClassesOwn) {
+TEST_F(SceneObjectsPageTest, InheritedMembersFollowTheClassesOwn) {
   const auto members = OpenComponent("Lamp (0)", "[HeavyTurret] (Component)");
   std::vector<std::string> sliders;
   for (const auto& slider : members->Query<UI::Slider>()) sliders.push_back(slider->label);
@@ -245,7 +245,7 @@ TEST_F(InspectorPageTest, InheritedMembersFollowTheClassesOwn) {
   EXPECT_FLOAT_EQ(heavy->weight, 0.75f);
 }
 
-TEST_F(InspectorPageTest, ValuesOutsideTheSliderOrTheFieldAreNeverWritten) {
+TEST_F(SceneObjectsPageTest, ValuesOutsideTheSliderOrTheFieldAreNeverWritten) {
   const auto members = OpenComponent("Base (4)", "[Turret] (Component)");
   struct WriteCase {
     const char* field;
@@ -271,7 +271,7 @@ TEST_F(InspectorPageTest, ValuesOutsideTheSliderOrTheFieldAreNeverWritten) {
   EXPECT_TRUE(LogHas(*log_, ::Engine::LogType::Error, "The field charge cannot hold the value 4000000000; it keeps 7"));
 }
 
-TEST_F(InspectorPageTest, WidgetsOfADestroyedObjectDoNothing) {
+TEST_F(SceneObjectsPageTest, WidgetsOfADestroyedObjectDoNothing) {
   page.FillContent(factory);
   const auto section = Open(*factory.Content(), "Base (4)");
   const auto components = Open(*section, "[Components on Base (2)]");

@@ -1,4 +1,4 @@
-#include "Core/Modules/TesterGUI/Pages/InspectorPage.h"
+#include "Core/Modules/TesterGUI/Pages/SceneObjectsPage.h"
 
 #include <cmath>
 #include <cstdint>
