@@ -234,7 +234,7 @@ class Reader {
     StringPropertyPtr property;
   };
   static constexpr std::size_t kDeferFrom = 64;
-  static constexpr std::size_t kDeferred = 16;
+  static constexpr std::size_t kDeferred = 32;
   PropertyTree* pendingTree_ = nullptr;
   std::array<Pending, kDeferred> pending_;
   std::size_t pendingCount_ = 0;
