@@ -13,6 +13,7 @@
 
 #include "Core/Modules/JsonSerializer/InvalidJsonFormatException.h"
 #include "Core/Modules/JsonSerializer/Json.h"
+#include "Core/Modules/JsonSerializer/JsonNodeSlabs.h"
 #include "Core/Modules/JsonSerializer/JsonProperty.h"
 #include "Core/Modules/JsonSerializer/JsonTextBuffer.h"
 #include "Core/Modules/JsonSerializer/JsonUtility.h"
@@ -217,18 +218,38 @@ class Reader {
 
  private:
   std::size_t TranslateEscape(std::size_t i, char32_t cp, std::size_t width, TokenBuffer& buffer) const;
-  [[noreturn]] void FailAt(std::size_t i, std::string_view format, std::string_view character = {}) const;
+  // Adds the pending properties, then raises the format error.
+  [[noreturn]] void FailAt(std::size_t i, std::string_view format, std::string_view character = {});
   std::string Excerpt(std::size_t bytePos, std::size_t& position) const;
+
+  // A wide object's new keys are looked up in an index far larger than the caches. Their
+  // additions wait a few values, so the memory each one probes has arrived by then (it was
+  // asked for when its key was read). They are made, in order, before anything else can be
+  // seen: a log line, an error, a child level, the end of the level.
+  void Defer(PropertyTree& tree, std::string_view key, bool keyIsOwn, StringPropertyPtr property);
+  void AddPending();
+  struct Pending {
+    std::string_view key;
+    std::string ownKey;  // a key that contained an escape
+    StringPropertyPtr property;
+  };
+  static constexpr std::size_t kDeferFrom = 64;
+  static constexpr std::size_t kDeferred = 32;
+  PropertyTree* pendingTree_ = nullptr;
+  std::array<Pending, kDeferred> pending_;
+  std::size_t pendingCount_ = 0;
 
   std::string_view json_;
   const char* data_;
   std::size_t size_;
+  // The nodes and leaves of this document lie together, in reading order.
+  Detail::NodeSlabs slabs_;
 };
 
 PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int depth, bool& closed) {
   closed = false;
   end = start;
-  auto tree = std::make_shared<PropertyTree>();
+  auto tree = slabs_.Make<PropertyTree>();
   const bool isArray = start >= 1 && start <= size_ && data_[start - 1] == '[';
 
   std::size_t index = 0;
@@ -281,6 +302,7 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
 
     if (escape) {
       escape = false;
+      AddPending();  // a broken escape is an error
       i = TranslateEscape(i, cp, width, buffer);
       continue;
     }
@@ -315,17 +337,20 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
       }
       JsonObjectType type = JsonObjectType::String;
       if (!valueQuoted && !ClassifyBare(text, type)) {
+        AddPending();
         Log::ErrorFormat(
             "The value {0} is not a proper unescaped value in JSON. This will throw exceptions in future updates",
             text);
         type = JsonObjectType::String;
       }
       // The leaf's text is made in place, not moved through temporaries.
-      auto property = escaped ? std::make_shared<JsonProperty>(std::move(unescaped), type)
-                              : std::make_shared<JsonProperty>(std::in_place, text, type);
+      auto property = escaped ? slabs_.Make<JsonProperty>(std::move(unescaped), type)
+                              : slabs_.Make<JsonProperty>(std::in_place, text, type);
       // An array's running indices are each new, so they need no lookup.
       if (keyIsIndex) {
         tree->AddNewElement(std::string(key), std::move(property));
+      } else if (!isArray && tree->Properties().size() >= kDeferFrom) {
+        Defer(*tree, key, !keyStore.empty() && key.data() == keyStore.data(), std::move(property));
       } else {
         tree->AddReadProperty(key, std::move(property));
       }
@@ -392,6 +417,7 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
         break;
       case '{':
       case '[': {
+        AddPending();
         if (depth >= JsonParser::MaxDepth) {
           FailAt(i, System::Format("JSON error at '{{0}}' '{{1}}': "
                                    "Objects and arrays are nested deeper than {0} levels, this is not supported.",
@@ -419,11 +445,13 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
         break;
       }
       case ']':
+        AddPending();
         end = i;
         tree->SetHasSequentialLayout(true);
         closed = true;
         return tree;
       case '}':
+        AddPending();
         end = i;
         closed = true;
         return tree;
@@ -445,6 +473,7 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
       }
     }
   }
+  AddPending();
   return tree;
 }
 
@@ -492,7 +521,30 @@ std::size_t Reader::TranslateEscape(std::size_t i, char32_t cp, std::size_t widt
   return i + width;
 }
 
-void Reader::FailAt(std::size_t i, std::string_view format, std::string_view character) const {
+void Reader::Defer(PropertyTree& tree, std::string_view key, bool keyIsOwn, StringPropertyPtr property) {
+  if (pendingCount_ == kDeferred) AddPending();
+  Pending& next = pending_[pendingCount_++];
+  if (keyIsOwn) {
+    next.ownKey.assign(key.data(), key.size());
+    next.key = next.ownKey;
+  } else {
+    next.key = key;
+  }
+  next.property = std::move(property);
+  pendingTree_ = &tree;
+}
+
+void Reader::AddPending() {
+  const std::size_t count = pendingCount_;
+  pendingCount_ = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    Pending& entry = pending_[k];
+    pendingTree_->AddReadProperty(entry.key, std::move(entry.property));
+  }
+}
+
+void Reader::FailAt(std::size_t i, std::string_view format, std::string_view character) {
+  AddPending();
   std::size_t position = 0;
   const std::string excerpt = Excerpt(i, position);
   if (character.empty()) throw InvalidJsonFormatException(System::Format(format, position, excerpt));

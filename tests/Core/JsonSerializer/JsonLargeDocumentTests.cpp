@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Core/Modules/Foundation/Data/PropertyTree.h"
 #include "Core/Modules/Foundation/Diagnostics/Exceptions.h"
+#include "Core/Modules/JsonSerializer/InvalidJsonFormatException.h"
 #include "Core/Modules/JsonSerializer/Json.h"
 #include "Core/Modules/JsonSerializer/JsonProperty.h"
 #include "Platform/Runtime/Exception.h"
@@ -18,6 +21,7 @@ using Engine::LogType;
 using Velmarin::Exceptions;
 using Velmarin::PropertyTree;
 using Velmarin::PropertyTreePtr;
+using Velmarin::Serialization::Json::InvalidJsonFormatException;
 using Velmarin::Serialization::Json::Json;
 using Velmarin::Serialization::Json::JsonObjectType;
 using Velmarin::Serialization::Json::JsonProperty;
@@ -123,5 +127,58 @@ TEST_F(JsonLargeDocumentTest, LongEscapedTextsAreWrittenWhole) {
   const PropertyTreePtr back = Json::GetPropertyTreeFromJson(Json::GetJsonFromPropertyTree(tree));
   EXPECT_EQ(back->GetProperty(text)->Value(), text);
 }
+
+// In a wide object a refused key is reported before whatever the text holds right after
+// it: a value that is no literal, a child level that logs, a format error, a broken escape,
+// the end of the text. With the diagnostics switch on the refusal is what is raised.
+struct RefusalOrderCase {
+  const char* name;
+  const char* after;  // the text after the duplicate "k5":"again"
+  std::vector<const char*> errors;  // switch off: the error lines, in order (substrings)
+  bool formatErrorWhenOff;          // switch off: the reading ends in a format error
+};
+
+void PrintTo(const RefusalOrderCase& c, std::ostream* os) { *os << c.name; }
+
+class WideObjectRefusalOrderTest : public ::testing::TestWithParam<RefusalOrderCase> {
+ protected:
+  void SetUp() override { Exceptions::SetThrowExceptions(false); }
+  void TearDown() override { Exceptions::SetThrowExceptions(false); }
+  Velmarin::Testing::LogCapture log;
+};
+
+TEST_P(WideObjectRefusalOrderTest, RefusalComesFirst) {
+  const RefusalOrderCase& c = GetParam();
+  std::string json = "{";
+  for (int i = 0; i < 300; ++i) json += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  json += "\"k5\":\"again\"";
+  json += c.after;
+
+  if (c.formatErrorWhenOff) {
+    EXPECT_THROW(Json::GetPropertyTreeFromJson(json), InvalidJsonFormatException);
+  } else {
+    const PropertyTreePtr tree = Json::GetPropertyTreeFromJson(json);
+    EXPECT_EQ(tree->GetProperty("k5")->Value(), "5");
+    EXPECT_EQ(tree->GetProperty("k299")->Value(), "299");
+  }
+  const auto errors = log.Messages(LogType::Error);
+  ASSERT_EQ(errors.size(), c.errors.size());
+  for (std::size_t k = 0; k < errors.size(); ++k) EXPECT_NE(errors[k].find(c.errors[k]), std::string::npos) << errors[k];
+
+  Exceptions::SetThrowExceptions(true);
+  EXPECT_THROW(Json::GetPropertyTreeFromJson(json), System::ArgumentException);
+}
+
+constexpr const char* kRefused = "A property with the same key 'k5' already exists";
+INSTANTIATE_TEST_SUITE_P(
+    Events, WideObjectRefusalOrderTest,
+    ::testing::Values(
+        RefusalOrderCase{"BareText", ",\"z\":abc}", {kRefused, "The value abc is not a proper unescaped value"}, false},
+        RefusalOrderCase{"ChildLogs", ",\"c\":{\"y\":abc}}", {kRefused, "The value abc is not a proper unescaped value"},
+                         false},
+        RefusalOrderCase{"FormatError", ", \\ }", {kRefused}, true},
+        RefusalOrderCase{"BrokenEscape", ",\"e\":\"\\q\"}", {kRefused}, true},
+        RefusalOrderCase{"TextEnds", ",\"k6\":\"x\",\"late\":1", {kRefused, "A property with the same key 'k6'"}, false}),
+    [](const ::testing::TestParamInfo<RefusalOrderCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -62,7 +62,11 @@ class OrderedMap {
   // reader can do other work while it arrives. Changes nothing.
   void Prefetch(std::string_view key) const {
     if (index_.empty()) return;
-    __builtin_prefetch(&index_[Hash(key) & (index_.size() - 1)]);
+    const Slot* slot = &index_[Hash(key) & (index_.size() - 1)];
+    // The compiler drops a prefetch whose address comes out of a loop (the hash) unless the
+    // address is made to look used.
+    asm volatile("" : : "r"(slot));
+    __builtin_prefetch(slot);
   }
 
   // Adds at the end; returns false (and changes nothing) when the key exists. One probe
