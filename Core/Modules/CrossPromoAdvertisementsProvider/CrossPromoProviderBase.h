@@ -201,7 +201,14 @@ void CrossPromoProviderBase<T>::Show(const std::string& placement) {
   if (!placement.empty()) CurrentResult()->SetPlacement(placement);
   if (currentAd_) {
     SetState(AdState::WillShow);
-    currentAd_->Show();
+    try {
+      currentAd_->Show();
+    } catch (...) {
+      // An ad that refuses its show (a disposed one) ends the show as failed rather than
+      // leaving the unit waiting for a show that never comes.
+      Log::ErrorFormat("[{0}:{1}] The ad refused its show: {2}", ClassName(), "Show", CrossPromoProviderSupport::CurrentMessage());
+      if (currentAd_) OnFailedToShowHandler();
+    }
   } else {
     Log::Error("[" + ClassName() + ":" + ClassName() + ":Show] No ad to show");
     SetState(AdState::ShowFailed);

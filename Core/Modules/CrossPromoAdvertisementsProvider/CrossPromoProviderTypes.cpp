@@ -38,19 +38,23 @@ void RegisterProviderTypes(System::TypeRegistrar& r) {
   r.GenericClass(ProviderBaseName).Abstract();
   RegisterProviderBaseFor<IRewardedAdResult>(r);
   RegisterProviderBaseFor<IInterstitialAdResult>(r);
+  RegisterProviderBaseFor<IBannerAdResult>(r);
   RegisterProviderBaseFor<IMoreGamesAdResult>(r);
   r.Class<CrossPromoRewardedProvider>("Velmarin.CrossPromo.CrossPromoRewardedProvider")
       .Base<CrossPromoProviderBase<IRewardedAdResult>>();
   r.Class<CrossPromoInterstitialProvider>("Velmarin.CrossPromo.CrossPromoInterstitialProvider")
       .Base<CrossPromoProviderBase<IInterstitialAdResult>>();
+  r.Class<CrossPromoBannerProvider>("Velmarin.CrossPromo.CrossPromoBannerProvider")
+      .Base<CrossPromoProviderBase<IBannerAdResult>>()
+      .Implements<IHideableAdProvider, IDestroyableAdProvider>();
   r.Class<CrossPromoMoreGamesProvider>("Velmarin.CrossPromo.CrossPromoMoreGamesProvider")
       .Base<CrossPromoProviderBase<IMoreGamesAdResult>>();
   // ---- The More Games unit's controller
-  r.Interface<MoreGames::ICrossPromoMoreGamesController>("Velmarin.CrossPromo.MoreGames.ICrossPromoMoreGamesController")
+  r.Interface<Advertisements::MoreGames::ICrossPromoMoreGamesController>("Velmarin.Advertisements.MoreGames.ICrossPromoMoreGamesController")
       .Extends<Advertisements::IAdUnitController<IMoreGamesAdResult>>();
-  r.Class<MoreGames::MoreGamesController>("Velmarin.CrossPromo.MoreGames.MoreGamesController")
+  r.Class<Advertisements::MoreGames::MoreGamesController>("Velmarin.Advertisements.MoreGames.MoreGamesController")
       .Base<AdUnitController<IMoreGamesAdResult>>()
-      .Implements<MoreGames::ICrossPromoMoreGamesController, IAdEventHandler<FullscreenAdShownEvent>,
+      .Implements<Advertisements::MoreGames::ICrossPromoMoreGamesController, IAdEventHandler<FullscreenAdShownEvent>,
                   IAdEventHandler<FullscreenAdHiddenEvent>>();
 }
 

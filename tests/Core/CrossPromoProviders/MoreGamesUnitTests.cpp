@@ -23,7 +23,7 @@ namespace {
 using namespace Velmarin::Advertisements;
 using Velmarin::CrossPromo::IMoreGamesAdResult;
 using Velmarin::CrossPromo::MoreGamesResult;
-using Velmarin::CrossPromo::MoreGames::MoreGamesController;
+using Velmarin::Advertisements::MoreGames::MoreGamesController;
 
 // A More Games provider that fills when its class is told to; its show is on screen at once.
 template <int Kind>

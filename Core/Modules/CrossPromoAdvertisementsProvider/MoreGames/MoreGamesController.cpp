@@ -2,15 +2,13 @@
 
 #include "Core/Modules/Logger/Log.h"
 
-namespace Velmarin::CrossPromo::MoreGames {
+namespace Velmarin::Advertisements::MoreGames {
 
-using Advertisements::AdState;
-
-std::shared_ptr<Advertisements::IHideableAdProvider> MoreGamesController::HideableAdProvider() const {
-  return std::dynamic_pointer_cast<Advertisements::IHideableAdProvider>(CurrentProvider());
+std::shared_ptr<IHideableAdProvider> MoreGamesController::HideableAdProvider() const {
+  return std::dynamic_pointer_cast<IHideableAdProvider>(CurrentProvider());
 }
 
-void MoreGamesController::OnAdEvent(const Advertisements::FullscreenAdShownEvent&) {
+void MoreGamesController::OnAdEvent(const FullscreenAdShownEvent&) {
   wasShown_ = State() == AdState::Showing;
   if (!wasShown_) return;
   if (const auto hideable = HideableAdProvider()) {
@@ -23,8 +21,8 @@ void MoreGamesController::OnAdEvent(const Advertisements::FullscreenAdShownEvent
   wasShown_ = false;
 }
 
-void MoreGamesController::OnAdEvent(const Advertisements::FullscreenAdHiddenEvent&) {
+void MoreGamesController::OnAdEvent(const FullscreenAdHiddenEvent&) {
   if (wasShown_) Show(currentPlacement_);
 }
 
-}  // namespace Velmarin::CrossPromo::MoreGames
+}  // namespace Velmarin::Advertisements::MoreGames

@@ -1,5 +1,5 @@
 #pragma once
-// The More Games unit of the ads layer ("Velmarin.CrossPromo.MoreGames.MoreGamesController"):
+// The More Games unit of the ads layer ("Velmarin.Advertisements.MoreGames.MoreGamesController"):
 // the ads layer's generic controller over `IMoreGamesAdResult`, which the advertisements
 // service creates with the other unit controllers, plus one behaviour: the More Games view
 // makes way for a full-screen ad and comes back after it.
@@ -27,27 +27,29 @@
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/IAdvertisementsService.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/IHideableAdProvider.h"
 
-namespace Velmarin::CrossPromo::MoreGames {
+namespace Velmarin::Advertisements::MoreGames {
+
+using CrossPromo::IMoreGamesAdResult;
 
 // The controller contract of the More Games unit; nothing of its own.
-class ICrossPromoMoreGamesController : public virtual Advertisements::IAdUnitController<IMoreGamesAdResult> {
+class ICrossPromoMoreGamesController : public virtual IAdUnitController<IMoreGamesAdResult> {
  public:
   ~ICrossPromoMoreGamesController() override = default;
 };
 
-class MoreGamesController : public Advertisements::AdUnitController<IMoreGamesAdResult>,
+class MoreGamesController : public AdUnitController<IMoreGamesAdResult>,
                             public virtual ICrossPromoMoreGamesController,
-                            public virtual Advertisements::IAdEventHandler<Advertisements::FullscreenAdShownEvent>,
-                            public virtual Advertisements::IAdEventHandler<Advertisements::FullscreenAdHiddenEvent> {
+                            public virtual IAdEventHandler<FullscreenAdShownEvent>,
+                            public virtual IAdEventHandler<FullscreenAdHiddenEvent> {
  public:
   MoreGamesController() = default;
   ~MoreGamesController() override = default;
 
-  void OnAdEvent(const Advertisements::FullscreenAdShownEvent& adEvent) override;
-  void OnAdEvent(const Advertisements::FullscreenAdHiddenEvent& adEvent) override;
+  void OnAdEvent(const FullscreenAdShownEvent& adEvent) override;
+  void OnAdEvent(const FullscreenAdHiddenEvent& adEvent) override;
 
   // The current provider as a hideable one; null without a provider or when it cannot hide.
-  std::shared_ptr<Advertisements::IHideableAdProvider> HideableAdProvider() const;
+  std::shared_ptr<IHideableAdProvider> HideableAdProvider() const;
   // More Games stepped aside for the last full-screen ad and comes back at its end.
   bool WasShown() const { return wasShown_; }
 
@@ -61,9 +63,9 @@ class MoreGamesAdvertisementServiceExtensions {
 
   // The More Games unit of the service; null when it has none or it is not this unit.
   static std::shared_ptr<ICrossPromoMoreGamesController> GetCrossPromoMoreGamesController(
-      Advertisements::IAdvertisementsService& service) {
+      IAdvertisementsService& service) {
     return std::dynamic_pointer_cast<ICrossPromoMoreGamesController>(service.GetAdUnitController<IMoreGamesAdResult>());
   }
 };
 
-}  // namespace Velmarin::CrossPromo::MoreGames
+}  // namespace Velmarin::Advertisements::MoreGames
