@@ -97,6 +97,12 @@ TEST_F(AdsCrossPromotionTest, CrossPromotionFillsWhatTheMediationDoesNotAndTheSe
   EXPECT_EQ(shows[0].format, "interstitial");
   EXPECT_EQ(shows[0].provider, "CrossPromoInterstitialProvider");
   EXPECT_TRUE(shows[0].clicked);
+  // The summary names both networks' ads.
+  const std::vector<std::string> lines = report.SummaryLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "Ads: 1 shown, revenue 0.020000, 0 failed shows, 1 rewards paid");
+  EXPECT_EQ(lines[2], "Cross-promotion: 1 shown, 1 clicked");
+  EXPECT_EQ(lines[3], "  interstitial \"" + shows[0].placement + "\" by CrossPromoInterstitialProvider: 1 shown, 1 clicked");
 
   // Its impression and click pings reach the server with their macros expanded and the
   // selector's tag.
