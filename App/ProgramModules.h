@@ -46,6 +46,7 @@
 #include "Core/Modules/BusinessLogic/BusinessLogicTypes.h"
 #include "Core/Modules/Consent/ConsentTypes.h"
 #include "Core/Modules/CrossPromo/CrossPromoTypes.h"
+#include "Core/Modules/CrossPromoAdvertisementsProvider/CrossPromoProviderTypes.h"
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
 #include "Core/Modules/CoreServices/CoreServicesTypes.h"
 #include "Core/Plenwarter/CrossPromoWaterfallSource/CrossPromoWaterfallSourceTypes.h"
@@ -109,6 +110,8 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       // The publisher's own network (cross-promotion): its service, queues and HTTP client.
       {CrossPromo::ModuleName, &CrossPromo::RegisterTypes},
       {CrossPromo::WaterfallSource::ModuleName, &CrossPromo::WaterfallSource::RegisterTypes},
+      // Its providers in the ads layer's units, and the More Games unit.
+      {CrossPromo::ProvidersModuleName, &CrossPromo::RegisterProviderTypes},
       // The debug tool: its contracts, then the service, its document host and its launcher;
       // the user journey's page.
       {TesterGUI::InterfaceModuleName, &TesterGUI::RegisterInterfaceTypes},

@@ -1,6 +1,7 @@
 #include "Game/AdsReport.h"
 
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/AdvertisementsServiceExtensions.h"
+#include "Core/Modules/ServicesFacade/Interfaces/Advertisements/ICrossPromoProvider.h"
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
 #include "Platform/Engine/Player.h"
 #include "Platform/Runtime/Format.h"
@@ -44,13 +45,13 @@ void AdsReport::Connect() {
   if (auto rewarded = AdvertisementsServiceExtensions::GetRewardedController(*service)) {
     rewarded_ = rewarded;
     rewardedToken_ = rewarded->Finished().Add([this](std::shared_ptr<IRewardedAdResult> result) {
-      OnShowEnded(result && result->WasSuccess(), result && result->WasRewarded());
+      OnShowEnded("rewarded_video", result, result && result->WasRewarded());
     });
   }
   if (auto interstitial = AdvertisementsServiceExtensions::GetInterstitialController(*service)) {
     interstitial_ = interstitial;
     interstitialToken_ = interstitial->Finished().Add(
-        [this](std::shared_ptr<IInterstitialAdResult> result) { OnShowEnded(result && result->WasSuccess(), false); });
+        [this](std::shared_ptr<IInterstitialAdResult> result) { OnShowEnded("interstitial", result, false); });
   }
 }
 
@@ -71,10 +72,21 @@ void AdsReport::OnImpression(const std::shared_ptr<IAdImpressionInfo>& info) {
   impressions_.push_back(std::move(impression));
 }
 
-void AdsReport::OnShowEnded(bool success, bool rewarded) {
+void AdsReport::OnShowEnded(const char* format, const std::shared_ptr<Velmarin::Advertisements::IAdResult>& result,
+                            bool rewarded) {
+  const bool success = result && result->WasSuccess();
+  const System::Type* provider = result ? result->ProviderType() : nullptr;
+  const bool crossPromo =
+      success && provider && System::Type::Of<Velmarin::Advertisements::ICrossPromoProvider>().IsAssignableFrom(*provider);
   std::lock_guard lock(mutex_);
   if (!success) ++failedShows_;
   if (rewarded) ++rewards_;
+  if (crossPromo) crossPromoShows_.push_back({format, result->Placement(), std::string(provider->Name()), result->WasClicked()});
+}
+
+std::vector<AdsReport::CrossPromoShow> AdsReport::CrossPromoShows() const {
+  std::lock_guard lock(mutex_);
+  return crossPromoShows_;
 }
 
 std::vector<AdsReport::Impression> AdsReport::Impressions() const {
@@ -106,11 +118,13 @@ std::vector<std::string> AdsReport::SummaryLines() const {
     double revenue = 0.0;
   };
   std::vector<Impression> impressions;
+  std::vector<CrossPromoShow> crossPromoShows;
   std::int32_t failed = 0;
   std::int32_t rewards = 0;
   {
     std::lock_guard lock(mutex_);
     impressions = impressions_;
+    crossPromoShows = crossPromoShows_;
     failed = failedShows_;
     rewards = rewards_;
   }
@@ -135,6 +149,30 @@ std::vector<std::string> AdsReport::SummaryLines() const {
   for (const Group& g : groups) {
     lines.push_back(System::Format("  {0} \"{1}\" on {2} via {3}: {4} shown, revenue {5:F6}", g.first->format,
                                    g.first->placement, g.first->network, g.first->mediation, g.count, g.revenue));
+  }
+  if (crossPromoShows.empty()) return lines;
+  struct ShowGroup {
+    const CrossPromoShow* first;
+    std::int32_t count = 0;
+    std::int32_t clicked = 0;
+  };
+  std::vector<ShowGroup> showGroups;
+  std::int32_t clicked = 0;
+  for (const CrossPromoShow& show : crossPromoShows) {
+    clicked += show.clicked ? 1 : 0;
+    ShowGroup* group = nullptr;
+    for (ShowGroup& g : showGroups) {
+      if (g.first->format == show.format && g.first->placement == show.placement && g.first->provider == show.provider) group = &g;
+    }
+    if (!group) group = &showGroups.emplace_back(ShowGroup{&show});
+    ++group->count;
+    group->clicked += show.clicked ? 1 : 0;
+  }
+  lines.push_back(System::Format("Cross-promotion: {0} shown, {1} clicked", static_cast<std::int32_t>(crossPromoShows.size()),
+                                 clicked));
+  for (const ShowGroup& g : showGroups) {
+    lines.push_back(System::Format("  {0} \"{1}\" by {2}: {3} shown, {4} clicked", g.first->format, g.first->placement,
+                                   g.first->provider, g.count, g.clicked));
   }
   return lines;
 }

@@ -173,6 +173,14 @@ void CrossPromoServer::Stop() {
     if (control.joinable()) control.join();
 }
 
+std::string CrossPromoServer::PointConfigurationAt(std::string configuration, const std::string& url) {
+  const std::string shipped = ShippedAddress;
+  for (std::size_t at = configuration.find(shipped); at != std::string::npos; at = configuration.find(shipped, at + url.size())) {
+    configuration.replace(at, shipped.size(), url);
+  }
+  return configuration;
+}
+
 std::string CrossPromoServer::Url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + path;
 }

@@ -116,6 +116,12 @@ class CrossPromoServer {
   bool WaitFor(const std::function<bool(const std::vector<Entry>&)>& predicate,
                std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
 
+  // The shipped SDK configuration's address of the local server.
+  static constexpr const char* ShippedAddress = "http://127.0.0.1:8787";
+  // A configuration text whose cross-promotion addresses (the shipped local address) lead
+  // to `url` instead; the text as it is when it names no such address.
+  static std::string PointConfigurationAt(std::string configuration, const std::string& url);
+
   static std::optional<Route> ParseRoute(const std::string& text);
   static std::optional<Mode> ParseMode(const std::string& text);
   // "queue=status:503", "moregames=malformed*2", "files=stall": route, mode, status, count.

@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "App/Player/LocalCrossPromotion.h"
 #include "App/Player/PlayerOptions.h"
 #include "App/Player/TesterGuiTour.h"
 #include "App/ProgramModules.h"
@@ -57,6 +58,7 @@
 #include "Platform/Engine/SceneManager.h"
 #include "Platform/Engine/Time.h"
 #include "Platform/Runtime/Format.h"
+#include "Platform/Sdks/LevelPlay/LevelPlaySimulation.h"
 
 namespace {
 
@@ -315,6 +317,22 @@ int Run(int argc, char** argv) {
   }
   // The simulated user's answer to the consent platform's dialog.
   Android::Java::CoreUsercentrics::SetUserChoice(options->consentGranted);
+  // The simulated mediation network's fill of the full-screen formats.
+  if (options->mediationFill) {
+    auto mediation = LevelPlaySDK::LevelPlaySimulation::Settings();
+    mediation.interstitial.fillRate = *options->mediationFill;
+    mediation.rewarded.fillRate = *options->mediationFill;
+    LevelPlaySDK::LevelPlaySimulation::SetSettings(mediation);
+  }
+  // The local cross-promotion server, before the core starts (its network asks it at once).
+  Velmarin::Player::LocalCrossPromotion crossPromotion;
+  if (options->crossPromoServerPort) {
+    std::string problem;
+    if (!crossPromotion.Start(*options->crossPromoServerPort, persistentData, problem)) {
+      std::cerr << "player: " << problem << "\n";
+      return ExitCannotRun;
+    }
+  }
   AddBuildScenes();
   std::string outcome = "not started";
   Core::InitializationSucceeded.Add([&outcome] { outcome = System::Format("initialized (at frame {0})", Engine::Time::FrameCount()); });
@@ -352,6 +370,7 @@ int Run(int argc, char** argv) {
                                 static_cast<std::int32_t>(results.size()), static_cast<std::int64_t>(options->seed));
     for (const std::string& line : ads.SummaryLines()) std::cout << line << "\n";
     for (const std::string& line : RevenueSummaryLines()) std::cout << line << "\n";
+    for (const std::string& line : crossPromotion.SummaryLines()) std::cout << line << "\n";
     if (!bot->Finished()) {
       std::cout << System::Format("Autoplay: stopped after {0} frames with {1} of {2} levels played\n", framesRun,
                                   static_cast<std::int32_t>(results.size()), options->levels);
@@ -370,6 +389,7 @@ int Run(int argc, char** argv) {
       Engine::Player::RunFrames(step);
       framesRun += step;
     }
+    for (const std::string& line : crossPromotion.SummaryLines()) std::cout << line << "\n";
   }
   if (options->testerGui) Velmarin::Player::RunTesterGuiTour(std::cout);
   if (!options->fpsGraphPath.empty()) Velmarin::Player::WriteFpsGraph(std::cout, options->fpsGraphPath);
@@ -387,6 +407,7 @@ int Run(int argc, char** argv) {
                               active.BuildIndex());
   const bool started = Core::IsInitialized();
   Engine::Player::Quit();
+  crossPromotion.Stop();
   if (!Engine::PlayerPrefs::Save()) std::cerr << "player: the settings were not saved\n";
   Engine::EngineTimers::Uninstall();
   if (!started) std::cerr << "player: the core did not start (" << outcome << "); see the errors above\n";

@@ -8,7 +8,8 @@ std::string Usage() {
   return "usage: player [--persistent-data DIR] [--content DIR] [--frames N] [--log-level info|warning|error|none]\n"
          "              [--consent granted|denied]\n"
          "              [--autoplay [--levels N] [--seed N] [--decline-offers]] [--tester-gui] [--fps-graph PATH]\n"
-         "              [--remote-values FILE | --remote-values-url URL]\n";
+         "              [--remote-values FILE | --remote-values-url URL]\n"
+         "              [--crosspromo-server PORT] [--mediation-fill RATE]\n";
 }
 
 std::filesystem::path DefaultContentDirectory(const std::filesystem::path& executableDirectory,
@@ -88,6 +89,22 @@ std::optional<PlayerOptions> ParseOptions(const std::vector<std::string>& argume
         return std::nullopt;
       }
       options.seed = seed;
+    } else if (option == "--crosspromo-server") {
+      std::int32_t port = 0;
+      const auto [end, code] = std::from_chars(value.data(), value.data() + value.size(), port);
+      if (code != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535) {
+        error = "--crosspromo-server takes a port from 0 to 65535 (0: a free one), not '" + value + "'";
+        return std::nullopt;
+      }
+      options.crossPromoServerPort = port;
+    } else if (option == "--mediation-fill") {
+      double rate = 0.0;
+      const auto [end, code] = std::from_chars(value.data(), value.data() + value.size(), rate);
+      if (code != std::errc() || end != value.data() + value.size() || !(rate >= 0.0 && rate <= 1.0)) {
+        error = "--mediation-fill takes a share from 0 to 1, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.mediationFill = rate;
     } else if (option == "--consent") {
       if (value != "granted" && value != "denied") {
         error = "--consent takes granted or denied, not '" + value + "'";

@@ -31,6 +31,15 @@
 //   service serves, a JSON object of key to value (Content/RemoteConfig/demo.json is the
 //   demo); `--remote-values-url URL`: fetch them from an HTTP endpoint instead. Without
 //   either the service holds only an empty core patch.
+// - `--crosspromo-server PORT`: runs the local cross-promotion server (App/CrossPromoServer,
+//   its sample campaigns) inside the player on 127.0.0.1:PORT (0: a free port) and points the
+//   SDK's cross-promotion network at it; a simulated viewer clicks each cross-promotion
+//   full-screen ad once and closes it (rewarded ads with the reward). At the end the player
+//   prints the tracking pings the server received; its whole log is "crosspromo-server.log"
+//   in the persistent-data directory.
+// - `--mediation-fill RATE`: the share (0 to 1) of the simulated mediation network's
+//   interstitial and rewarded loads that fill (default 1): the ads it does not fill go to
+//   cross-promotion.
 
 #include <cstdint>
 #include <filesystem>
@@ -61,6 +70,9 @@ struct PlayerOptions {
   bool consentGranted = true;
   // Where the frame-time graph is written as PNG; empty: not written.
   std::string fpsGraphPath;
+  // The port of the local cross-promotion server run inside the player; none: not run.
+  std::optional<std::int32_t> crossPromoServerPort;
+  std::optional<double> mediationFill;
 };
 
 // Parses the arguments after the program name; the text of the first problem in `error`.

@@ -105,6 +105,39 @@ TEST(PlayerOptionsTest, BadAutoplayValuesAreRefusedWithTheirText) {
   }
 }
 
+TEST(PlayerOptionsTest, TheCrossPromotionServerAndTheMediationFillAreChosenOnTheCommandLine) {
+  std::string error;
+  const auto plain = Parse({"--autoplay"}, error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_FALSE(plain->crossPromoServerPort);
+  EXPECT_FALSE(plain->mediationFill);
+  const auto chosen = Parse({"--autoplay", "--crosspromo-server", "0", "--mediation-fill", "0.25"}, error);
+  ASSERT_TRUE(chosen) << error;
+  EXPECT_EQ(chosen->crossPromoServerPort, 0);
+  EXPECT_EQ(chosen->mediationFill, 0.25);
+  EXPECT_EQ(Parse({"--crosspromo-server", "65535", "--mediation-fill", "1"}, error)->crossPromoServerPort, 65535);
+
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--crosspromo-server", "65536"}, "--crosspromo-server takes a port from 0 to 65535 (0: a free one), not '65536'"},
+      {{"--crosspromo-server", "-1"}, "--crosspromo-server takes a port from 0 to 65535 (0: a free one), not '-1'"},
+      {{"--crosspromo-server", "http://127.0.0.1:8787"},
+       "--crosspromo-server takes a port from 0 to 65535 (0: a free one), not 'http://127.0.0.1:8787'"},
+      {{"--mediation-fill", "1.5"}, "--mediation-fill takes a share from 0 to 1, not '1.5'"},
+      {{"--mediation-fill", "-0.1"}, "--mediation-fill takes a share from 0 to 1, not '-0.1'"},
+      {{"--mediation-fill", "nan"}, "--mediation-fill takes a share from 0 to 1, not 'nan'"},
+      {{"--mediation-fill", "half"}, "--mediation-fill takes a share from 0 to 1, not 'half'"},
+      {{"--crosspromo-server"}, "missing value for --crosspromo-server"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Parse(c.arguments, error)) << c.arguments.back();
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 // A folder standing for the executable's, removed afterwards.
 class ExecutableFolder {
  public:

@@ -42,32 +42,7 @@ namespace Velmarin::Advertisements {
 
 namespace {
 
-constexpr std::string_view StateChangeEventsName = "Velmarin.Advertisements.IAdStateChangeEvents`1";
-constexpr std::string_view ControllerContractName = "Velmarin.Advertisements.IAdUnitController`1";
-constexpr std::string_view ProviderContractName = "Velmarin.Advertisements.IAdUnitProvider`1";
 constexpr std::string_view EventHandlerName = "Velmarin.Advertisements.IAdEventHandler`1";
-constexpr std::string_view ControllerBaseName = "Velmarin.Advertisements.AdUnitControllerBase`1";
-constexpr std::string_view ControllerName = "Velmarin.Advertisements.AdUnitController`1";
-
-// The per-format contracts closed over one result contract.
-template <class TResult>
-void RegisterContractsFor(System::TypeRegistrar& r) {
-  r.Constructed<IAdStateChangeEvents<TResult>>(System::Type::GenericDefinition(StateChangeEventsName, ModuleName));
-  r.Constructed<IAdUnitProvider<TResult>>(System::Type::GenericDefinition(ProviderContractName, ModuleName))
-      .template Extends<IAdState>();
-  r.Constructed<IAdUnitController<TResult>>(System::Type::GenericDefinition(ControllerContractName, ModuleName))
-      .template Extends<IAdUnitControllerBase, IAdState, IAdStateChangeEvents<TResult>>();
-}
-
-// The two controller definitions closed over one result contract.
-template <class TResult>
-void RegisterControllersFor(System::TypeRegistrar& r) {
-  r.Constructed<AdUnitControllerBase<TResult>>(System::Type::GenericDefinition(ControllerBaseName, ModuleName))
-      .Abstract()
-      .template Implements<IAdUnitController<TResult>>();
-  r.Constructed<AdUnitController<TResult>>(System::Type::GenericDefinition(ControllerName, ModuleName))
-      .template Base<AdUnitControllerBase<TResult>>();
-}
 
 }  // namespace
 

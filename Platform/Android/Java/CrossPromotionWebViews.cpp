@@ -37,6 +37,7 @@ struct State {
   std::vector<CrossPromotionWebViews::Call> calls;
   bool hiddenTwice = false;
   std::optional<std::chrono::milliseconds> autoClose;
+  bool autoClick = false;
   std::uint64_t generation = 0;  // bumped by Reset: events of an earlier run are dropped
 };
 
@@ -144,6 +145,7 @@ void ShowView(View view, std::string adId, std::string path, std::string content
     const std::string page = fail ? std::string() : ReadPage(path);
     const bool loaded = !page.empty() && ContentsUsable(contents);
     std::optional<std::chrono::milliseconds> autoClose;
+    bool autoClick = false;
     {
       auto& s = S();
       std::lock_guard lock(s.mutex);
@@ -154,6 +156,7 @@ void ShowView(View view, std::string adId, std::string path, std::string content
         }
       if (!loaded && FullScreen(view) && Of(s, view).onScreen == adId) Of(s, view).onScreen.reset();
       autoClose = s.autoClose;
+      autoClick = s.autoClick;
     }
     Deliver(view, adId, "shown", loaded ? "true" : "false");
     if (!FullScreen(view)) return;
@@ -163,6 +166,7 @@ void ShowView(View view, std::string adId, std::string path, std::string content
       if (view != View::MoreGames) Deliver(view, adId, "hidden", "false");
       return;
     }
+    if (autoClick && view != View::MoreGames) Deliver(view, adId, "click", "");
     if (autoClose) {
       ++InFlight();
       JavaThread::PostDelayed(*autoClose, [view, adId] {
@@ -274,6 +278,12 @@ void CrossPromotionWebViews::SetAutoClose(std::optional<std::chrono::millisecond
   s.autoClose = after;
 }
 
+void CrossPromotionWebViews::SetAutoClick(bool click) {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  s.autoClick = click;
+}
+
 bool CrossPromotionWebViews::WaitIdle() {
   for (int i = 0; i < 4; ++i)
     if (!JavaThread::WaitIdle()) return false;
@@ -288,6 +298,7 @@ void CrossPromotionWebViews::Reset() {
   s.calls.clear();
   s.hiddenTwice = false;
   s.autoClose.reset();
+  s.autoClick = false;
   ++s.generation;
 }
 

@@ -83,6 +83,9 @@ class CrossPromotionWebViews {
   // Full-screen views close by themselves this long after they were shown (rewarded views
   // with the reward); none: they wait for `Close`.
   static void SetAutoClose(std::optional<std::chrono::milliseconds> after);
+  // Every interstitial and rewarded view whose page loaded reports one click right after
+  // "shown" (a viewer tapping the ad).
+  static void SetAutoClick(bool click);
 
   // Waits until every event posted so far was delivered (tests; never on the Java thread).
   static bool WaitIdle();

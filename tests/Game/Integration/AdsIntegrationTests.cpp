@@ -67,7 +67,8 @@ TEST_F(AdsStartUpTest, TheBridgeFindsTheRealControllersAndTheUnitsBecomeReadyThr
   // bridge prepares the rewarded unit 2 s after it found the service and the interstitial
   // unit 5 s after that: each is a new selection by the default selector.
   const auto selections = [this](const std::string& unit) {
-    return LogLines("[QvsdkSelector:" + unit + "] Selecting from 1 providers");
+    // The mediation network's provider and cross-promotion's.
+    return LogLines("[QvsdkSelector:" + unit + "] Selecting from 2 providers");
   };
   RunUntil([] { return Engine::Time::ScaledTime() >= 1.9f; }, 3.0);
   EXPECT_EQ(selections("Rewarded"), 1u);
