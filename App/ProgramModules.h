@@ -121,6 +121,7 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {TesterGUI::ConsoleModuleName, &TesterGUI::RegisterConsoleTypes},
       {Advertisements::UserJourney::InterfaceModuleName, &Advertisements::UserJourney::RegisterInterfaceTypes},
       {Advertisements::InterfaceModuleName, &Advertisements::RegisterInterfaceTypes},
+      {CrossPromo::ProvidersInterfaceModuleName, &CrossPromo::RegisterProviderInterfaceTypes},
       {Advertisements::LevelPlay::InterfaceModuleName, &Advertisements::LevelPlay::RegisterInterfaceTypes},
       {CrossPromo::InterfaceModuleName, &CrossPromo::RegisterInterfaceTypes},
       // The revenue business logic (after attribution, the social network and remote configuration).

@@ -2,6 +2,7 @@
 
 #include "Core/Modules/Advertisements/AdvertisementsTypes.h"
 #include "Core/Modules/Advertisements/Selectors/SelectorTypes.h"
+#include "Core/Modules/Advertisements/TesterGUI/TesterGUIAdUnitTester.h"
 #include "Core/Modules/CrossPromoAdvertisementsProvider/CrossPromoProviders.h"
 #include "Core/Modules/CrossPromoAdvertisementsProvider/MoreGames/MoreGamesController.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/AdUnitNameAttribute.h"
@@ -56,6 +57,10 @@ void RegisterProviderTypes(System::TypeRegistrar& r) {
       .Base<AdUnitController<IMoreGamesAdResult>>()
       .Implements<Advertisements::MoreGames::ICrossPromoMoreGamesController, IAdEventHandler<FullscreenAdShownEvent>,
                   IAdEventHandler<FullscreenAdHiddenEvent>>();
+}
+
+void RegisterProviderInterfaceTypes(System::TypeRegistrar& r) {
+  Advertisements::TesterGUI::RegisterAdUnitTester<IMoreGamesAdResult>(r, Advertisements::InterfaceModuleName);
 }
 
 }  // namespace Velmarin::CrossPromo

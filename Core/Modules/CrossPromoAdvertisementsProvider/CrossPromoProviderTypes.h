@@ -7,7 +7,9 @@
 //
 // Program wiring: ProgramModules(): {CrossPromo::ProvidersModuleName,
 // &CrossPromo::RegisterProviderTypes} after the advertisements, default-selector and
-// cross-promotion modules.
+// cross-promotion modules; {CrossPromo::ProvidersInterfaceModuleName,
+// &CrossPromo::RegisterProviderInterfaceTypes} after the Tester GUI's contracts and the ads
+// layer's page (the More Games unit's section on the "Advertisements Tester" page).
 
 #include <string_view>
 
@@ -17,6 +19,9 @@ namespace Velmarin::CrossPromo {
 
 inline constexpr std::string_view ProvidersModuleName = "Velmarin.CrossPromo.AdvertisementsProvider";
 
+inline constexpr std::string_view ProvidersInterfaceModuleName = "Velmarin.CrossPromo.AdvertisementsProvider.Interface";
+
 void RegisterProviderTypes(System::TypeRegistrar& r);
+void RegisterProviderInterfaceTypes(System::TypeRegistrar& r);
 
 }  // namespace Velmarin::CrossPromo
