@@ -124,6 +124,7 @@ TEST_F(NativeAdVideoPlayerTest, PollsShowsMovesOnAndPollsAgainAfterTheSquareHide
   EXPECT_EQ(Lines("[CP] Show Ad"), 2u);
   EXPECT_NE(player_->CurrentAd(), square);
   EXPECT_TRUE(image_->IsEnabled());
+  EXPECT_EQ(player_->SquaresShown(), 2) << "one per square, not per app it moved through";
 }
 
 TEST_F(NativeAdVideoPlayerTest, DestructionHidesTheSquareAndReleasesTheTexture) {

@@ -40,6 +40,7 @@ void NativeAdVideoPlayer::ShowAd() {
 
 void NativeAdVideoPlayer::OnAdShown() {
   if (currentAd_) currentAd_->Shown().Remove(this, 0);
+  ++squaresShown_;
   if (rawImage) rawImage->SetEnabled(true);
 }
 

@@ -36,6 +36,8 @@ class NativeAdVideoPlayer : public ::Engine::ScriptBehaviour, public ::Engine::U
   const std::shared_ptr<::Engine::RenderTexture>& RenderTexture() const { return renderTexture_; }
   bool IsShowingAd() const { return isShowingAd_; }
   const std::shared_ptr<EmbeddedSquare>& CurrentAd() const { return currentAd_; }
+  // How many squares reached their first Shown here (the player's summary reports it).
+  std::int32_t SquaresShown() const { return squaresShown_; }
 
   void OnPointerClick(::Engine::UI::PointerEventData& eventData) override;
 
@@ -59,6 +61,7 @@ class NativeAdVideoPlayer : public ::Engine::ScriptBehaviour, public ::Engine::U
   bool isShowingAd_ = false;
   bool isBeingDestroyed_ = false;
   std::shared_ptr<EmbeddedSquare> currentAd_;
+  std::int32_t squaresShown_ = 0;
 };
 
 }  // namespace Velmarin::CrossPromo::Samples
