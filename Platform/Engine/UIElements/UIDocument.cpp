@@ -247,7 +247,9 @@ void UIDocument::LoadNamedAssets() {
       Debug::LogError(System::Format("UIDocument '{0}': no panel settings '{1}'.", GetGameObject().GetName(), panelSettingsPath_));
   }
   if (!visualTreeAsset_ && !sourceAssetPath_.empty()) {
-    visualTreeAsset_ = VisualTreeAsset::Load(sourceAssetPath_);  // an error line when missing
+    visualTreeAsset_ = VisualTreeAsset::Load(sourceAssetPath_);
+    if (!visualTreeAsset_)
+      Debug::LogError(System::Format("UIDocument '{0}': no layout '{1}'.", GetGameObject().GetName(), sourceAssetPath_));
   }
 }
 

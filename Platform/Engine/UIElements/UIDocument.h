@@ -29,7 +29,8 @@
 //
 // In content files (component "Engine.UIElements.UIDocument") the layout and the panel
 // settings are named by resource path: fields "sourceAsset" and "panelSettings"; they are
-// loaded when the document is first enabled without an asset set in code.
+// loaded when the document is first enabled without an asset set in code; a path that names
+// no layout or no panel settings is an error line.
 //
 // Custom element types of layout files: `RegisterElementType("SafeArea", factory)` makes the
 // type name known to every later clone. Main thread only.
