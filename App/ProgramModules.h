@@ -115,6 +115,7 @@ inline std::span<const System::ModuleDefinition> ProgramModules() {
       {TesterGUI::ModuleName, &TesterGUI::RegisterTypes},
       {TesterGUI::FpsCounterModuleName, &TesterGUI::RegisterFpsCounterTypes},
       {TesterGUI::PagesModuleName, &TesterGUI::RegisterPageTypes},
+      {TesterGUI::ConsoleModuleName, &TesterGUI::RegisterConsoleTypes},
       {Advertisements::UserJourney::InterfaceModuleName, &Advertisements::UserJourney::RegisterInterfaceTypes},
       // The revenue business logic (after attribution, the social network and remote configuration).
       {BusinessLogic::ModuleName, &BusinessLogic::RegisterTypes},

@@ -11,7 +11,10 @@ endfunction()
 function(velmarin_sanitize target)
   if(VELMARIN_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    # The sanitizers' per-check data makes large executables (a few hundred MB each, with one
+    # test executable per module): a position-dependent link drops its relocation table and the
+    # debug sections are stored compressed. Both are link-time only, so the compile cache holds.
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined -no-pie -Wl,--compress-debug-sections=zlib)
   endif()
 endfunction()
 

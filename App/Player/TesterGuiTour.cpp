@@ -114,6 +114,14 @@ bool RunTesterGuiTour(std::ostream& out) {
     section->SetValue(false);
   }
   if (const auto service = Core::GetService<TesterGUI::TesterGUIService>(); service && service->Console()) {
+    // What the console beside the pages shows: the rows of its list in view.
+    if (const auto& view = service->Console()->ListView()) {
+      ::Engine::Player::RunFrames(1);
+      const std::size_t count = view->itemCount ? view->itemCount() : 0;
+      out << "--- Console view: rows " << view->FirstVisibleIndex() + 1 << " to "
+          << std::min(count, view->FirstVisibleIndex() + view->ViewportSize()) << " of " << count << "\n"
+          << UI::DumpTree(*view);
+    }
     const auto& lines = TesterGUI::Output::OutputPanel::AllMessages().list;
     out << "--- Console: " << lines.size() << " lines\n";
     for (const auto& line : lines) out << line.sequenceNumber << " " << line.message << "\n";

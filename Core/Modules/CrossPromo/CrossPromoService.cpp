@@ -32,7 +32,7 @@ CrossPromoService::CrossPromoService()
       interstitialController_(std::make_shared<InterstitialController>(*this)),
       bannerController_(std::make_shared<BannerController>(*this)),
       rewardedController_(std::make_shared<RewardedController>(*this)),
-      moreGamesController_(std::make_shared<MoreGamesController>()),
+      moreGamesController_(std::make_shared<MoreGamesController>(*this)),
       interactiveIconsController_(std::make_shared<InteractiveIconsController>(*this)),
       assetsDownloadManager_(std::make_shared<CrossPromo::AssetsDownloadManager>()) {}
 

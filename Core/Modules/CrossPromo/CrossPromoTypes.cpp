@@ -11,6 +11,7 @@
 #include "Core/Modules/CrossPromo/Configuration/CrossPromoConfigNode.h"
 #include "Core/Modules/CrossPromo/Controllers/IFullscreenAdController.h"
 #include "Core/Modules/CrossPromo/Controllers/IMoreGamesController.h"
+#include "Core/Modules/CrossPromo/Controllers/MoreGamesController.h"
 #include "Core/Modules/CrossPromo/CrossPromoService.h"
 #include "Core/Modules/CrossPromo/EmbeddedSquare/EmbeddedSquare.h"
 #include "Core/Modules/CrossPromo/Filter/AdFilterArgs.h"
@@ -25,7 +26,9 @@
 #include "Core/Modules/CrossPromo/Targets/ClickTarget.h"
 #include "Core/Modules/CrossPromo/Targets/DefaultImpressionTarget.h"
 #include "Core/Modules/CrossPromo/Tracking/TrackingEvents.h"
+#include "Core/Modules/CrossPromo/WebView/Banner.h"
 #include "Core/Modules/CrossPromo/WebView/FullscreenAds.h"
+#include "Core/Modules/CrossPromo/WebView/MoreGames.h"
 #include "Core/Modules/CrossPromo/WebView/WebEventData.h"
 #include "Core/Modules/CrossPromo/WaterfallSource/IMoreGamesWaterfallSource.h"
 #include "Core/Modules/CrossPromoInterface/IAd.h"
@@ -102,6 +105,10 @@ void RegisterTypes(System::TypeRegistrar& r) {
   // ---- Web-view ads
   r.Class<Interstitial>("Velmarin.CrossPromo.Interstitial").Abstract().Implements<IAd, ISplitAd>();
   r.Class<Rewarded>("Velmarin.CrossPromo.Rewarded").Abstract().Implements<IAd, ISplitAd>();
+  r.Class<Banner>("Velmarin.CrossPromo.Banner").Abstract().Implements<IAd>();
+  r.Class<MoreGames>("Velmarin.CrossPromo.MoreGames").Implements<IAd>();
+  r.Class<MoreGamesClickCallbackData>("Velmarin.CrossPromo.MoreGamesClickCallbackData");
+  r.Class<MoreGamesImpressionCallbackData>("Velmarin.CrossPromo.MoreGamesImpressionCallbackData");
   r.Class<WebEventData>("Velmarin.CrossPromo.WebEventData");
   r.Class<WebAppImpressEvent>("Velmarin.CrossPromo.WebAppImpressEvent");
   // ---- The service

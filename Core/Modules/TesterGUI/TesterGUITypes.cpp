@@ -14,6 +14,8 @@
 #include "Core/Modules/TesterGUI/FpsCounter/FpsCounterService.h"
 #include "Core/Modules/TesterGUI/Launcher/OpenTesterGUIButton.h"
 #include "Core/Modules/TesterGUI/Launcher/TesterGUILauncherService.h"
+#include "Core/Modules/TesterGUI/Output/ConsoleFoldout.h"
+#include "Core/Modules/TesterGUI/Output/ConsoleLogReplayFoldout.h"
 #include "Core/Modules/TesterGUI/Pages/ActionPages.h"
 #include "Core/Modules/TesterGUI/Pages/InformationPages.h"
 #include "Core/Modules/TesterGUI/TesterGUIDocumentHandler.h"
@@ -57,7 +59,7 @@ void RegisterFpsCounterTypes(System::TypeRegistrar& r) {
       .Base<CoreService>()
       .Implements<FpsCounter::IFpsCounter>()
       .With<RequiredServicesAttribute>(std::vector<std::string>{
-          System::Type::Of<TesterGUIService>().FullName(), System::Type::Of<Engine::IBehaviourHostService>().FullName()});
+          System::Type::Of<ITesterGUIService>().FullName(), System::Type::Of<Engine::IBehaviourHostService>().FullName()});
   r.Class<FpsCounter::FpsCounterFoldout>("Velmarin.TesterGUI.FpsCounter.FpsCounterFoldout").Implements<ITesterGUIFoldout>();
 }
 
@@ -67,6 +69,13 @@ void RegisterPageTypes(System::TypeRegistrar& r) {
   r.Class<CleanupFoldout>("Velmarin.TesterGUI.CleanupFoldout").Implements<ITesterGUIFoldout>();
   r.Class<TimeFoldout>("Velmarin.TesterGUI.TimeFoldout").Implements<ITesterGUIFoldout>();
   r.Class<CustomParameters>("Velmarin.TesterGUI.CustomParameters")
+      .Implements<ITesterGUIFoldout>()
+      .With<DefaultVisibilityAttribute>(false);
+}
+
+void RegisterConsoleTypes(System::TypeRegistrar& r) {
+  r.Class<Output::ConsoleFoldout>("Velmarin.TesterGUI.Output.ConsoleFoldout").Implements<ITesterGUIFoldout>();
+  r.Class<Output::ConsoleLogReplayFoldout>("Velmarin.TesterGUI.Output.ConsoleLogReplayFoldout")
       .Implements<ITesterGUIFoldout>()
       .With<DefaultVisibilityAttribute>(false);
 }

@@ -5,7 +5,8 @@
 // Program wiring: ProgramModules(): {TesterGUI::InterfaceModuleName, &TesterGUI::RegisterInterfaceTypes},
 // then {TesterGUI::ModuleName, &TesterGUI::RegisterTypes}, after the frame host's module;
 // then {TesterGUI::FpsCounterModuleName, &TesterGUI::RegisterFpsCounterTypes}, the
-// frame-time counter service (a module of its own, so a program may leave it out).
+// frame-time counter service (a module of its own, so a program may leave it out); then the
+// built-in pages and the console pages.
 
 #include <string_view>
 
@@ -25,5 +26,10 @@ void RegisterFpsCounterTypes(System::TypeRegistrar& r);
 // own so that a program may leave them out.
 inline constexpr std::string_view PagesModuleName = "Velmarin.TesterGUI.Pages";
 void RegisterPageTypes(System::TypeRegistrar& r);
+
+// The console's pages ("Console" and the hidden "Console Log Files"), a module of their own
+// so that a program may leave them out.
+inline constexpr std::string_view ConsoleModuleName = "Velmarin.TesterGUI.Output";
+void RegisterConsoleTypes(System::TypeRegistrar& r);
 
 }  // namespace Velmarin::TesterGUI

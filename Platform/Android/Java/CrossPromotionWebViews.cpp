@@ -9,7 +9,9 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
+#include "Platform/Android/AndroidJavaException.h"
 #include "Platform/Android/AndroidJavaProxy.h"
 #include "Platform/Android/JavaClassRegistry.h"
 #include "Platform/Android/JavaThread.h"
@@ -25,6 +27,7 @@ struct ViewState {
   std::shared_ptr<AndroidJavaProxy> listener;
   std::optional<std::string> onScreen;
   bool failNextLoad = false;
+  bool failNextCall = false;
 };
 
 struct State {
@@ -116,7 +119,8 @@ void Closed(View view, const std::string& adId, const std::string& data) {
     auto& s = S();
     std::lock_guard lock(s.mutex);
     twice = s.hiddenTwice;
-    if (Of(s, view).onScreen == adId) Of(s, view).onScreen.reset();
+    // A hidden banner keeps its view (it can be shown again); a full-screen view is gone.
+    if (FullScreen(view) && Of(s, view).onScreen == adId) Of(s, view).onScreen.reset();
   }
   Deliver(view, adId, "hidden", data);
   if (twice) Deliver(view, adId, "hidden", data);
@@ -154,7 +158,9 @@ void ShowView(View view, std::string adId, std::string path, std::string content
     Deliver(view, adId, "shown", loaded ? "true" : "false");
     if (!FullScreen(view)) return;
     if (!loaded) {
-      Deliver(view, adId, "hidden", "false");
+      // The interstitial and rewarded views end every show with "hidden"; the More Games
+      // view that did not open reports only its failed show.
+      if (view != View::MoreGames) Deliver(view, adId, "hidden", "false");
       return;
     }
     if (autoClose) {
@@ -186,6 +192,12 @@ void AddShowAndListener(JavaClass& cls, View view, const char* showName) {
   cls.AddStaticMethod(showName, {JavaTypeRef::String(), JavaTypeRef::String(), JavaTypeRef::String()},
                       JavaTypeRef::Void(), [view, showName](JavaArguments args) {
                         Note(view, showName);
+                        {
+                          auto& s = S();
+                          std::lock_guard lock(s.mutex);
+                          if (std::exchange(Of(s, view).failNextCall, false))
+                            throw AndroidJavaException("java.lang.IllegalStateException", "the view could not be created");
+                        }
                         ShowView(view, Text(args[0]), Text(args[1]), Text(args[2]));
                         return JavaValue();
                       });
@@ -233,7 +245,7 @@ bool CrossPromotionWebViews::Impression(View view, const std::string& data) {
 
 bool CrossPromotionWebViews::Close(View view, const std::string& data) {
   const auto id = OnScreen(view);
-  if (!id || !FullScreen(view)) return false;
+  if (!id) return false;
   JavaThread::Post([view, adId = *id, data] { Closed(view, adId, data); });
   return true;
 }
@@ -242,6 +254,12 @@ void CrossPromotionWebViews::FailNextLoad(View view) {
   auto& s = S();
   std::lock_guard lock(s.mutex);
   Of(s, view).failNextLoad = true;
+}
+
+void CrossPromotionWebViews::FailNextCall(View view) {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  Of(s, view).failNextCall = true;
 }
 
 void CrossPromotionWebViews::SetHiddenTwice(bool twice) {
@@ -282,6 +300,8 @@ void CrossPromotionWebViews::Register(JavaClassRegistry& registry) {
   AddShowAndListener(banner, View::Banner, "ShowBanner");
   banner.AddStaticMethod("HideBanner", {}, JavaTypeRef::Void(), [](JavaArguments) {
     Note(View::Banner, "HideBanner");
+    if (const auto id = CrossPromotionWebViews::OnScreen(View::Banner))
+      JavaThread::Post([adId = *id] { Closed(View::Banner, adId, ""); });
     return JavaValue();
   });
   banner.AddStaticMethod("UnloadBanner", {}, JavaTypeRef::Void(), [](JavaArguments) {

@@ -14,10 +14,11 @@
 // The simulated view really loads its page: it reads the file at the page path ("file://"
 // prefix allowed) on the Java thread, and reads the contents as a JSON object of text
 // replacements. A page it cannot read, or contents that are not such an object, fail the
-// show: "shown" with "false" (full-screen views then end with "hidden"). Otherwise "shown"
+// show: "shown" with "false" (the interstitial and rewarded views then end with "hidden"). Otherwise "shown"
 // with "true"; a full-screen view then stays up until it is closed (`Close`, or the
 // automatic close of `SetAutoClose`). A new banner replaces the one on screen ("override"
-// for the old id); `UnloadBanner` answers "unloaded".
+// for the old id); `HideBanner` answers "hidden" and `UnloadBanner` "unloaded" for the banner
+// on screen.
 //
 // Events are delivered on the engine's main thread, as the library promises its callers: the
 // Java thread hands them to the main context (the SDK's dispatcher) when one is installed,
@@ -70,12 +71,14 @@ class CrossPromotionWebViews {
   // The page reports a click ("" / "click", or a JSON object) or an impression (JSON).
   static bool Click(View view, const std::string& data = "");
   static bool Impression(View view, const std::string& data);
-  // Closes the full-screen view on screen: "hidden" with `data` (the reward flag of the
-  // rewarded view, "true" or "false").
+  // Closes the view on screen: "hidden" with `data` (the reward flag of the rewarded view,
+  // "true" or "false"). A banner view is only hidden; it stays loaded.
   static bool Close(View view, const std::string& data = "false");
   // The next show of that view fails to load its page.
   static void FailNextLoad(View view);
-  // Every close reports "hidden" twice.
+  // The next show call of that view throws a Java error (no view, no event).
+  static void FailNextCall(View view);
+  // Every close (a banner's HideBanner too) reports "hidden" twice.
   static void SetHiddenTwice(bool twice);
   // Full-screen views close by themselves this long after they were shown (rewarded views
   // with the reward); none: they wait for `Close`.

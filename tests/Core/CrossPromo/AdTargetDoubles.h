@@ -19,8 +19,11 @@ struct TargetLog {
   static inline std::vector<std::pair<Velmarin::CrossPromo::AdUnit, std::string>> impressions;
   static inline std::vector<std::pair<Velmarin::CrossPromo::AdUnit, std::string>> clicks;
   static inline std::vector<System::Threading::Tasks::TaskCompletionSource<bool>> pendingClicks;
+  // Split impressions: the app's bundle id with the page's tracking addresses.
+  static inline std::vector<std::pair<std::string, std::vector<std::string>>> splitImpressions;
   static void Clear() {
     impressions.clear();
+    splitImpressions.clear();
     clicks.clear();
     pendingClicks.clear();
   }
@@ -47,8 +50,9 @@ class RecordingImpressionTarget : public virtual Velmarin::CrossPromo::IImpressi
     TargetLog::impressions.emplace_back(unit, info->PromotedAppId().value_or(""));
     return System::Threading::Tasks::FromResult(true);
   }
-  System::Threading::Tasks::Task<bool> ExecuteImpression(std::shared_ptr<Velmarin::CrossPromo::IAdInfo>,
-                                                         std::vector<std::string>) override {
+  System::Threading::Tasks::Task<bool> ExecuteImpression(std::shared_ptr<Velmarin::CrossPromo::IAdInfo> info,
+                                                         std::vector<std::string> endpoints) override {
+    TargetLog::splitImpressions.emplace_back(info->BundleId().value_or(""), std::move(endpoints));
     return System::Threading::Tasks::FromResult(true);
   }
 };

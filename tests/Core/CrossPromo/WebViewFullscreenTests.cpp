@@ -14,6 +14,7 @@
 #include "Platform/Android/Java/CrossPromotionWebViews.h"
 #include "Platform/Android/JavaClassRegistry.h"
 #include "tests/Core/CrossPromo/CrossPromoTestSupport.h"
+#include "tests/Core/CrossPromo/WebViewFixture.h"
 #include "tests/Support/TempDirectory.h"
 
 namespace Velmarin::Tests::CrossPromo {
@@ -60,12 +61,7 @@ class WebViewFullscreenTest : public CrossPromoFixture {
     if (ad) Record(*ad);
     return ad;
   }
-  void Record(IAd& ad) {
-    ad.Shown().Add([this] { events_.push_back("Shown"); });
-    ad.ShowFailed().Add([this] { events_.push_back("ShowFailed"); });
-    ad.Hidden().Add([this] { events_.push_back("Hidden"); });
-    ad.Clicked().Add([this] { events_.push_back("Clicked"); });
-  }
+  void Record(IAd& ad) { RecordEvents(ad, events_); }
   bool Displaying(AdUnit unit) {
     return std::dynamic_pointer_cast<IFullscreenAdController>(service_->GetAdUnitController(unit))
         ->IsCurrentlyDisplayingFullscreenAd();

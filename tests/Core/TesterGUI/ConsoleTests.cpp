@@ -71,6 +71,9 @@ TEST(ConsoleLineHandlerTest, BindsCutZoomedAndNumberedTextInTheKindsColour) {
       {"hello", 300, true, true, "17 \xE3\x80\x96   \xE3\x80\x97"},
       // Cutting counts 16-bit units and never splits a character.
       {"\xC3\xA9\xC3\xA9\xC3\xA9", 2, false, false, "\xC3\xA9\xC3\xA9 (log trimmed)"},
+      // A line of a file cut inside a character: the cut piece counts as one unit.
+      {"ab\xE3\x80", 2, false, false, "ab (log trimmed)"},
+      {"ab\xE3\x80", 300, true, false, "\xE3\x80\x96   \xE3\x80\x97"},
   };
   for (const auto& c : cases) {
     config->maxMessageLen = c.maxLen;

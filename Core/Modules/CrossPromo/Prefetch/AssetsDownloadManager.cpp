@@ -49,7 +49,7 @@ void AssetsDownloadManager::ProcessNextQueueElement() {
   ++activeDownloads_;
   const std::shared_ptr<AssetRequest> request = queue_.Dequeue();
   request->isBeingDownloaded = true;
-  const std::shared_ptr<Assets::IAssetsService> assets = assetsService_ ? assetsService_() : nullptr;
+  const std::shared_ptr<Assets::IAssetsService> assets = AssetsService();
   if (!assets) return;
   const std::weak_ptr<AssetsDownloadManager> weak = weak_from_this();
   const std::string url = request->remoteUrl;

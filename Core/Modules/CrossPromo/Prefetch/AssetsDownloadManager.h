@@ -58,8 +58,10 @@ class AssetsDownloadManager : public std::enable_shared_from_this<AssetsDownload
   // The waiting priority of an address (none when it does not wait).
   std::optional<float> QueuedPriority(const std::string& remoteUrl);
 
-  // Where the assets service comes from (the core's by default).
+  // Where the assets service comes from (the core's by default); the network's other
+  // downloads (the More Games page) take it from here too.
   void SetAssetsServiceLookup(AssetsServiceLookup lookup) { assetsService_ = std::move(lookup); }
+  std::shared_ptr<Assets::IAssetsService> AssetsService() const { return assetsService_ ? assetsService_() : nullptr; }
 
  private:
   void ProcessNextQueueElement();

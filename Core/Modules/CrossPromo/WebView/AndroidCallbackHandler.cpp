@@ -1,9 +1,13 @@
 #include "Core/Modules/CrossPromo/WebView/AndroidCallbackHandler.h"
 
+#include "Core/Modules/Logger/Log.h"
+#include "Platform/Runtime/Exception.h"
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
 #include <random>
+#include <string_view>
 
 namespace Velmarin::CrossPromo {
 
@@ -20,7 +24,15 @@ AndroidCallbackHandler::AndroidCallbackHandler(AndroidAdEventReceivedDelegate ca
 
 void AndroidCallbackHandler::OnAdEventReceived(const std::string& adId, const std::string& eventId,
                                                const std::string& data) {
-  if (callback_) callback_(adId, eventId, data);
+  if (!callback_) return;
+  // The library calls in here: what a unit's handler raises (a failed library call, an error
+  // of a subscriber) is logged and never goes back into the library.
+  try {
+    callback_(adId, eventId, data);
+  } catch (const std::exception&) {
+    Log::ErrorFormat("[CP] Error while handling the {0} event of ad {1}: {2}", eventId, adId,
+                     System::Exception::FromCurrent()->ToString());
+  }
 }
 
 std::optional<bool> TryParseEventFlag(const std::string& data) {
@@ -35,6 +47,21 @@ std::optional<bool> TryParseEventFlag(const std::string& data) {
 }
 
 bool ParseEventFlag(const std::string& data) { return TryParseEventFlag(data).value_or(false); }
+
+std::string FileUri(const std::string& path) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (const unsigned char c : path) {
+    if (std::isalnum(c) || std::string_view("/-._~:@!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  return uri;
+}
 
 std::string NewAdIdentifier() {
   static thread_local std::mt19937_64 random{std::random_device{}()};

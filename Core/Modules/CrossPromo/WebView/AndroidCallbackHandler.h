@@ -2,7 +2,8 @@
 // The listener the web-view units hand to the publisher's library: a proxy of
 // "com.tarnvik.crosspromotion.WebViewAdEventListener" whose OnAdEventReceived(adId, eventId,
 // data) calls the unit's event dispatcher with the same three texts, on the thread that
-// delivers it (the library delivers on the engine's main thread).
+// delivers it (the library delivers on the engine's main thread). An error of the dispatcher
+// is logged there and does not reach the library.
 
 #include <functional>
 #include <optional>
@@ -30,6 +31,8 @@ class AndroidCallbackHandler : public Android::AndroidJavaProxy {
 bool ParseEventFlag(const std::string& data);
 // The same, telling an unreadable text apart (none).
 std::optional<bool> TryParseEventFlag(const std::string& data);
+// "file://" and the local path, with what an address cannot hold percent-escaped.
+std::string FileUri(const std::string& path);
 // A new identifier: a random GUID in its 36-character hyphenated lower-case form.
 std::string NewAdIdentifier();
 

@@ -2,7 +2,6 @@
 
 #include "Core/Modules/CrossPromo/CrossPromoService.h"
 #include "Core/Modules/CrossPromo/WebView/AndroidCallbackHandler.h"
-#include "Core/Modules/Foundation/Diagnostics/Exceptions.h"
 #include "Core/Modules/Logger/Log.h"
 #include "Core/Modules/ServicesFacade/BehaviourHost/IBehaviourHostService.h"
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
@@ -12,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cctype>
 #include <string_view>
 
 namespace Velmarin::CrossPromo {
@@ -20,22 +18,6 @@ namespace Velmarin::CrossPromo {
 using System::Threading::Tasks::Task;
 
 namespace {
-
-// "file://" and the path, with what an address cannot hold percent-escaped.
-std::string FileUri(const std::string& path) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string uri = "file://";
-  for (const unsigned char c : path) {
-    if (std::isalnum(c) || std::string_view("/-._~:@!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos) {
-      uri += static_cast<char>(c);
-    } else {
-      uri += '%';
-      uri += hex[c >> 4];
-      uri += hex[c & 15];
-    }
-  }
-  return uri;
-}
 
 ::Engine::Routine AfterOneFrame(std::function<void()> work) {
   co_yield nullptr;
@@ -66,8 +48,7 @@ std::string WebViewFullscreenAd::ShowContents() const {
 
 void WebViewFullscreenAd::Show() {
   if (isDestroyed_) {
-    Exceptions::Throw(System::InvalidOperationException(
-        "This ad is disposed and should no longer be used. Request new ad through the service."));
+    RefuseDisposedAdShow();
     return;
   }
   const std::string json = ShowContents();

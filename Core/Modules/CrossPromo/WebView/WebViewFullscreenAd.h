@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Core/Modules/CrossPromo/Model/DisplayedAdInfo.h"
-#include "Core/Modules/CrossPromoInterface/IAd.h"
+#include "Core/Modules/CrossPromo/WebView/WebViewAdEvents.h"
 #include "Core/Modules/CrossPromoInterface/ISplitAd.h"
 #include "Platform/Runtime/Tasks/Task.h"
 
@@ -22,7 +22,7 @@ namespace Velmarin::CrossPromo {
 
 class CrossPromoService;
 
-class WebViewFullscreenAd : public virtual IAd,
+class WebViewFullscreenAd : public WebViewAdEvents,
                             public virtual ISplitAd,
                             public std::enable_shared_from_this<WebViewFullscreenAd> {
  public:
@@ -38,10 +38,6 @@ class WebViewFullscreenAd : public virtual IAd,
 
   ~WebViewFullscreenAd() override = default;
 
-  System::Event<>& Shown() override { return shown_; }
-  System::Event<>& Hidden() override { return hidden_; }
-  System::Event<>& ShowFailed() override { return showFailed_; }
-  System::Event<>& Clicked() override { return clicked_; }
   std::shared_ptr<IAdInfo> DisplayedAdInfo() const override { return currentlyDisplayedAdInfo_->Copy(); }
 
   // Opens the web view with the page and its replacements; the result comes as "shown".
@@ -88,10 +84,6 @@ class WebViewFullscreenAd : public virtual IAd,
   Text localHostAssetUrl_;
   Text localContentAssetUrl_;
   std::shared_ptr<CrossPromo::DisplayedAdInfo> currentlyDisplayedAdInfo_;
-  System::Event<> shown_;
-  System::Event<> hidden_;
-  System::Event<> showFailed_;
-  System::Event<> clicked_;
 };
 
 }  // namespace Velmarin::CrossPromo

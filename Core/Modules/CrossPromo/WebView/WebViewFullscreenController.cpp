@@ -2,10 +2,9 @@
 
 #include "Core/Modules/CrossPromo/Queues/AdQueue.h"
 #include "Core/Modules/CrossPromo/WebView/AndroidCallbackHandler.h"
+#include "Core/Modules/CrossPromo/WebView/PageReport.h"
 #include "Core/Modules/CrossPromo/WebView/WebEventData.h"
 #include "Core/Modules/CrossPromo/WebView/WebViewFullscreenAd.h"
-#include "Core/Modules/JsonSerializer/Json.h"
-#include "Core/Modules/JsonSerializer/JsonDeserializer.h"
 #include "Core/Modules/Logger/Log.h"
 #include "Platform/Runtime/Format.h"
 
@@ -13,16 +12,10 @@ namespace Velmarin::CrossPromo {
 
 template <class T>
 std::shared_ptr<T> ReadPageReport(const std::string& data, const std::string& eventId) {
-  try {
-    using namespace Serialization::Json;
-    const auto tree = Json::GetPropertyTreeFromJson(data);
-    if (auto report = JsonDeserializer::DeserializeFromPropertyTree<T>(tree)) return report;
-  } catch (const std::exception& e) {
-    Log::ErrorFormat("[CP] Could not read the page's {0} report {1}: {2}", eventId, data, e.what());
-    return nullptr;
-  }
-  Log::ErrorFormat("[CP] Could not read the page's {0} report {1}: {2}", eventId, data, "no object");
-  return nullptr;
+  std::string why;
+  auto report = TryReadPageReport<T>(data, why);
+  if (!report) Log::ErrorFormat("[CP] Could not read the page's {0} report {1}: {2}", eventId, data, why);
+  return report;
 }
 
 template std::shared_ptr<WebEventData> ReadPageReport<WebEventData>(const std::string&, const std::string&);

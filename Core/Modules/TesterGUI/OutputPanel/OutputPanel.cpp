@@ -7,6 +7,7 @@
 #include "Core/Modules/Logger/Log.h"
 #include "Core/Modules/ServicesFacade/BehaviourHost/IBehaviourHostService.h"
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
+#include "Core/Modules/TesterGUI/Output/ConsoleFoldout.h"
 #include "Core/Modules/TesterGUI/TesterGUIDocumentHandler.h"
 #include "Core/Modules/TesterGUI/TesterGUIService.h"
 #include "Core/Modules/TesterGUIInterface/Styles/UIStyles.h"
@@ -18,15 +19,6 @@ namespace Velmarin::TesterGUI::Output {
 namespace UI = ::Engine::UIElements;
 
 namespace {
-
-std::string LocalStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%y-%m-%d %H-%M-%S", &local);
-  return text;
-}
 
 // Splits on CR, LF and CRLF; a last line without a line break is kept.
 std::vector<std::string> SplitLines(const std::string& content) {
@@ -47,6 +39,14 @@ std::vector<std::string> SplitLines(const std::string& content) {
 }
 
 }  // namespace
+
+std::string LocalTimeText(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  return std::strftime(text, sizeof text, format, &local) ? text : "";
+}
 
 OutputPanel::OutputPanel(std::shared_ptr<Foldouts::ElementFactory> factory) : factory_(std::move(factory)) {
   allMessages_ = std::make_shared<MessageList>(3000, 100);
@@ -119,8 +119,7 @@ void OutputPanel::BuildElements() {
   }
   auto more = factory_->GetButton("More", [this] {
     try {
-      if (!consoleFoldout) throw std::runtime_error("no console page is bound");
-      if (listView_) listView_->ScrollToItem(1);
+      ToggleConsolePage();
     } catch (const std::exception& e) {
       Log::Error(std::string("[ TesterGUI:GetConsoleTop] Exception ") + e.what());
     }
@@ -144,6 +143,20 @@ void OutputPanel::BuildElements() {
   listView_->virtualizationMethod = UI::ListView::VirtualizationMethod::DynamicHeight;
   listView_->AddToClassList(UIStyles::outputPanel);
   content->Add(listView_);
+}
+
+void OutputPanel::ToggleConsolePage() {
+  const auto* page = dynamic_cast<ConsoleFoldout*>(consoleFoldout.get());
+  const std::shared_ptr<UI::Foldout> section = page ? page->foldout : nullptr;
+  if (!section) throw std::runtime_error("no console page is bound");
+  section->SetValue(!section->value());
+  for (UI::VisualElement* parent = section->Parent(); parent; parent = parent->Parent()) {
+    if (auto* scroll = dynamic_cast<UI::ScrollView*>(parent)) {
+      scroll->ScrollTo(section);
+      break;
+    }
+  }
+  if (listView_) listView_->ScrollToItem(1);
 }
 
 void OutputPanel::SetConsoleVisibility(bool visible) { SetIsVisible(visible); }
@@ -294,11 +307,11 @@ void OutputPanel::StartLiveFeed() {
 
 void OutputPanel::StartRecordingLog(bool previous) {
   if (logWriter_) {
-    Log::Warning("Already in record");
+    DisplayStatusViaService("Already in record");
     return;
   }
   const std::filesystem::path directory = ::Engine::Application::PersistentDataPath();
-  const std::string stem = std::string(previous ? "Log " : "Partial ") + LocalStamp();
+  const std::string stem = std::string(previous ? "Log " : "Partial ") + LocalTimeText("%y-%m-%d %H-%M-%S");
   // A second recording within the same second gets its own name instead of overwriting.
   std::filesystem::path path = directory / (stem + ".log");
   for (int copy = 2; std::filesystem::exists(path); ++copy) path = directory / (stem + " (" + std::to_string(copy) + ").log");

@@ -25,6 +25,7 @@
 
 #include "Core/Modules/TesterGUI/Foldouts/ElementFactory.h"
 #include "Core/Modules/TesterGUI/Output/ConsoleLineHandler.h"
+#include "Core/Modules/TesterGUI/Output/IVisualElement.h"
 #include "Core/Modules/TesterGUI/Output/LimitedList.h"
 #include "Core/Modules/TesterGUIInterface/ITesterGUIFoldout.h"
 #include "Core/Modules/TesterGUIInterface/ITesterGUIService.h"
@@ -33,10 +34,10 @@
 
 namespace Velmarin::TesterGUI::Output {
 
-class OutputPanel {
+class OutputPanel : public IVisualElement {
  public:
   explicit OutputPanel(std::shared_ptr<Foldouts::ElementFactory> factory);
-  virtual ~OutputPanel();
+  ~OutputPanel() override;
 
   // Reads the console settings of the service's configuration, builds the lists and
   // subscribes the log, frame and visibility handlers (the first two unless the tool is
@@ -46,6 +47,7 @@ class OutputPanel {
 
   // The console's own element (the factory's content): the top bar, then the list.
   IElementFactory::Element ContentElement() const { return factory_->Content(); }
+  std::shared_ptr<::Engine::UIElements::VisualElement> GetVisualElement() override { return ContentElement(); }
   // The layout element that holds the console.
   void SetContainer(IElementFactory::Element container) { container_ = std::move(container); }
   const IElementFactory::Element& Container() const { return container_; }
@@ -106,6 +108,9 @@ class OutputPanel {
 
  protected:
   void BuildElements();
+  // The "More" button: opens or closes the console page's section, scrolls the tool's page
+  // list to it and the message list to its second line; throws when no page is bound.
+  void ToggleConsolePage();
   void Capture(const std::string& message, ::Engine::LogType type);
   void DrainPendingLines();
   // Clears the target and adds, in order, every line of the source the filter accepts.
@@ -137,5 +142,8 @@ class OutputPanel {
   System::EventToken updateToken_ = 0;
   System::EventToken visibilityToken_ = 0;
 };
+
+// The local date and time in a strftime form ("%y-%m-%d %H-%M-%S" names the log files).
+std::string LocalTimeText(const char* format);
 
 }  // namespace Velmarin::TesterGUI::Output
