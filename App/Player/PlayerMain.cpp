@@ -39,6 +39,9 @@
 #include "App/ProgramModules.h"
 #include "Game/AdsReport.h"
 #include "Core/Modules/BusinessLogic/BusinessLogicService.h"
+#include "Core/Modules/CrossPromo/InteractiveIcons/InteractiveIconsUiOverlay.h"
+#include "Core/Modules/CrossPromo/InteractiveIcons/InteractiveIconsUiSingleDisplay.h"
+#include "Core/Modules/CrossPromo/Samples/NativeAdVideoPlayer.h"
 #include "Game/Autoplay/AutoplayBot.h"
 #include "Core/Modules/Advertisements/Service/AdvertisementsConfigNode.h"
 #include "Core/Modules/JsonSerializer/Json.h"
@@ -97,6 +100,36 @@ std::string UnusableContent(const std::filesystem::path& content) {
     return "the SDK configuration 'Core/config' cannot be read from the content folder '" + content.string() + "'";
   }
   return {};
+}
+
+// What the cross-promotion displays of the scene show: the square host's squares, the icon
+// overlay's set and every icon slot's icon.
+std::vector<std::string> CrossPromoDisplayLines() {
+  namespace CrossPromo = Velmarin::CrossPromo;
+  const auto app = [](const std::shared_ptr<CrossPromo::IAd>& ad) {
+    return ad ? ad->DisplayedAdInfo()->PromotedAppId().value_or("?") : std::string("none");
+  };
+  std::vector<std::string> lines{"Cross-promotion displays:"};
+  for (const auto* host : Engine::Object::FindObjectsOfType<CrossPromo::Samples::NativeAdVideoPlayer>(true))
+    lines.push_back(System::Format("  square host \"{0}\": squares shown {1}, now playing {2}", host->GetGameObject().GetName(),
+                                   host->SquaresShown(), app(host->CurrentAd())));
+  for (const auto* overlay : Engine::Object::FindObjectsOfType<CrossPromo::InteractiveIconsUI::InteractiveIconsUiOverlay>(true)) {
+    std::string apps;
+    std::int32_t shown = 0;
+    if (overlay->Ads()) {
+      for (const auto& icon : *overlay->Ads()) {
+        if (!icon) continue;
+        apps += (apps.empty() ? "" : ", ") + app(icon);
+        shown += icon->IsVisible() ? 1 : 0;
+      }
+    }
+    lines.push_back(System::Format("  icon overlay \"{0}\": icons shown {1} ({2})", overlay->GetGameObject().GetName(), shown,
+                                   apps.empty() ? std::string("no set") : apps));
+  }
+  for (const auto* slot : Engine::Object::FindObjectsOfType<CrossPromo::InteractiveIconsUI::InteractiveIconsUiSingleDisplay>(true))
+    lines.push_back(System::Format("  icon slot \"{0}\": {1}, {2}", slot->GetGameObject().GetName(), app(slot->Ad()),
+                                   std::string(slot->IsVisible() ? "visible" : "hidden")));
+  return lines;
 }
 
 // The business logic's account of the run: the lifetime ad revenue (continued from earlier
@@ -371,6 +404,7 @@ int Run(int argc, char** argv) {
     for (const std::string& line : ads.SummaryLines()) std::cout << line << "\n";
     for (const std::string& line : RevenueSummaryLines()) std::cout << line << "\n";
     for (const std::string& line : crossPromotion.SummaryLines()) std::cout << line << "\n";
+    for (const std::string& line : CrossPromoDisplayLines()) std::cout << line << "\n";
     if (!bot->Finished()) {
       std::cout << System::Format("Autoplay: stopped after {0} frames with {1} of {2} levels played\n", framesRun,
                                   static_cast<std::int32_t>(results.size()), options->levels);

@@ -40,9 +40,11 @@
 #include "Platform/Engine/UI/Graphic.h"
 #include "Platform/Engine/UI/GraphicRaycaster.h"
 #include "Platform/Engine/UI/Image.h"
+#include "Platform/Engine/UI/RawImage.h"
 #include "Platform/Engine/UI/RectTransform.h"
 #include "Platform/Engine/UI/Selectable.h"
 #include "Platform/Engine/UI/Text.h"
+#include "Platform/Engine/UIElements/UIDocument.h"
 #include "Platform/Engine/Vector2.h"
 #include "Platform/Engine/Vector3.h"
 #include "Platform/Runtime/TypeRegistrar.h"
@@ -83,6 +85,8 @@ void RegisterTypes(System::TypeRegistrar& r) {
   r.Enum<UI::Image::Type>("Engine.UI.Image+Type");
   r.Enum<UI::Image::FillMethod>("Engine.UI.Image+FillMethod");
   r.Class<UI::Image>("Engine.UI.Image").Base<UI::Graphic>();
+  r.Class<UI::RawImage>("Engine.UI.RawImage").Base<UI::Graphic>();
+  r.Class<UIElements::UIDocument>("Engine.UIElements.UIDocument").Base<ScriptBehaviour>();
   r.Class<UI::Text>("Engine.UI.Text").Base<UI::Graphic>();
   r.Class<UI::TextMeshProUGUI>("Engine.UI.TextMeshProUGUI").Base<UI::Text>();
   r.Class<UI::Selectable>("Engine.UI.Selectable").Base<ScriptBehaviour>();

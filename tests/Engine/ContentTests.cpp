@@ -11,6 +11,7 @@
 #include "Platform/Engine/Resources.h"
 #include "Platform/Engine/SceneManager.h"
 #include "Platform/Engine/TagManager.h"
+#include "Platform/Engine/UIElements/UIDocument.h"
 #include "tests/Engine/TestComponents.h"
 
 namespace Velmarin::Testing {
@@ -267,6 +268,35 @@ TEST_F(ContentFiles, ProblemsInsideAFileAreReportedAndTheRestLoads) {
       "Content file 'Scenes/Faulty': object 'Hero', component Engine.Tests.Walker: the field 'cache' is not stored with its object.",
   };
   EXPECT_EQ(log.Messages(LogType::Error), expected);
+}
+
+TEST_F(ContentTest, ALayoutDocumentNamesItsLayoutAndPanelSettingsByPath) {
+  namespace UI = Engine::UIElements;
+  Resources::RegisterText("UI/Layout", R"({"root": {"name": "Root", "children": [
+      {"type": "Label", "name": "first", "classes": ["icon"]}, {"type": "Label", "name": "other"}]}})");
+  Resources::RegisterText("UI/Panel", R"({"referenceDpi": 200, "scale": 2})");
+  Resources::RegisterText("Scenes/Menu", R"({"objects": [
+      {"name": "Menu", "components": [{"type": "Engine.UIElements.UIDocument",
+        "fields": {"sourceAsset": "UI/Layout", "panelSettings": "UI/Panel"}}]},
+      {"name": "Broken", "components": [{"type": "Engine.UIElements.UIDocument", "fields": {"sourceAsset": "UI/Missing"}}]}]})");
+  SceneManager::AddSceneFileToBuild("Scenes/Menu");
+  Player::Boot();
+
+  const auto* document = GameObject::Find("Menu")->GetComponent<UI::UIDocument>();
+  ASSERT_TRUE(document && document->rootVisualElement());
+  const auto icons = document->rootVisualElement()->Query<UI::Label>({}, "icon");
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_EQ(icons[0]->name, "first");
+  ASSERT_TRUE(document->panelSettings());
+  EXPECT_EQ(document->panelSettings()->referenceDpi, 200.0f);
+  // The document's elements are in its runtime panel, whose scale divides screen positions.
+  const Engine::Vector2 point = UI::RuntimePanelUtils::ScreenToPanel(icons[0]->panel(), {100.0f, 50.0f});
+  EXPECT_EQ(point, (Engine::Vector2{50.0f, 25.0f}));
+  EXPECT_THROW(UI::RuntimePanelUtils::ScreenToPanel(std::make_shared<UI::Label>()->panel(), {1.0f, 1.0f}),
+               System::InvalidCastException);
+
+  EXPECT_FALSE(GameObject::Find("Broken")->GetComponent<UI::UIDocument>()->rootVisualElement());
+  EXPECT_FALSE(log.Messages(LogType::Error).empty()) << "a missing layout is an error line";
 }
 
 }  // namespace

@@ -185,4 +185,55 @@ TEST_F(UIToolkitTest, TheTreeDumpShowsTypesNamesClassesTextsValuesAndFlags) {
             "    Button \"Go\" (disabled)\n");
 }
 
+struct TapCase {
+  const char* name;
+  bool hideParent, disableParent, selfIgnores, parentIgnores;
+  bool taken;
+};
+
+class TapTest : public UIToolkitTest, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(TapTest, ATapReachesAShownEnabledPickingElementAndItsOwnersCallbacks) {
+  const TapCase& c = GetParam();
+  auto parent = std::make_shared<UI::VisualElement>("parent");
+  auto icon = std::make_shared<UI::VisualElement>("icon");
+  parent->Add(icon);
+  if (c.hideParent) parent->style.display = UI::DisplayStyle::None;
+  if (c.disableParent) parent->SetEnabled(false);
+  if (c.selfIgnores) icon->pickingMode = UI::PickingMode::Ignore;
+  if (c.parentIgnores) parent->pickingMode = UI::PickingMode::Ignore;
+  std::string order;
+  const int owner = 0, other = 0;
+  icon->RegisterClickCallback(&owner, [&] { order += "a"; });
+  icon->RegisterClickCallback(&other, [&] { order += "b"; });
+  icon->RegisterClickCallback(&owner, [&] { order += "c"; });
+  EXPECT_EQ(icon->SendClick(), c.taken);
+  EXPECT_EQ(order, c.taken ? "abc" : "");
+  icon->UnregisterClickCallback(&owner);
+  EXPECT_EQ(icon->ClickCallbackCount(), 1u) << "both of the owner's callbacks go";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, TapTest,
+                         ::testing::Values(TapCase{"Plain", false, false, false, false, true},
+                                           TapCase{"HiddenParent", true, false, false, false, false},
+                                           TapCase{"DisabledParent", false, true, false, false, false},
+                                           TapCase{"IgnoresThePointer", false, false, true, false, false},
+                                           TapCase{"ParentIgnoresThePointer", false, false, false, true, true}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(UIToolkitTest, ACustomElementTypeOfALayoutIsMadeByItsFactory) {
+  class Badge : public UI::VisualElement {
+   public:
+    std::string_view TypeName() const override { return "Badge"; }
+  };
+  LogCapture log;
+  const auto layout = UI::VisualTreeAsset::Parse(R"({"root": {"type": "Badge", "name": "b"}})", "Badges");
+  ASSERT_TRUE(layout);
+  EXPECT_FALSE(layout->CloneTree()->Q<Badge>()) << "unknown before it is registered";
+  UI::UIDocument::RegisterElementType("Badge", [] { return std::make_shared<Badge>(); });
+  const auto badge = layout->CloneTree()->Q<Badge>("b");
+  ASSERT_TRUE(badge);
+  EXPECT_EQ(badge->TypeName(), "Badge");
+}
+
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/Modules/CrossPromo/CrossPromoTypes.h"
+#include "Core/Modules/EngineToolkit/EngineToolkitTypes.h"
+#include "Core/Modules/ServicesFacadeCore/Registration/ServicesFacadeTypes.h"
 #include "Game/Game/ActionManager.h"
 #include "Game/Game/CurrentLevelInstance.h"
 #include "Game/Game/GameInstance.h"
@@ -31,12 +34,17 @@ inline void ResetGameStatics() {
   MoneyInstance::levelMoney = 0;
 }
 
-// The types the content files name: the runtime's, the engine's and the game's.
+// The types the content files name: the runtime's, the engine's, the game's and the SDK's
+// ready-made cross-promotion displays (with the SDK modules their types build on).
 inline const System::TypeRegistry& GameRegistry() {
   static const System::ModuleDefinition modules[] = {
       {"mscorlib", &System::RegisterBuiltInTypes},
       {Engine::ModuleName, &Engine::RegisterTypes},
       {GameModule::ModuleName, &GameModule::RegisterTypes},
+      {Velmarin::ServicesFacade::FoundationModuleName, &Velmarin::ServicesFacade::RegisterServiceModelTypes},
+      {Velmarin::EngineToolkit::ModuleName, &Velmarin::EngineToolkit::RegisterTypes},
+      {Velmarin::ServicesFacade::ModuleName, &Velmarin::ServicesFacade::RegisterTypes},
+      {Velmarin::CrossPromo::ModuleName, &Velmarin::CrossPromo::RegisterTypes},
   };
   static const System::TypeRegistry registry(modules);
   return registry;

@@ -15,7 +15,12 @@
 #include "Core/Modules/CrossPromo/CrossPromoService.h"
 #include "Core/Modules/CrossPromo/EmbeddedSquare/EmbeddedSquare.h"
 #include "Core/Modules/CrossPromo/Filter/AdFilterArgs.h"
+#include "Core/Modules/CrossPromo/InteractiveIcons/IconContainer.h"
 #include "Core/Modules/CrossPromo/InteractiveIcons/InteractiveIcon.h"
+#include "Core/Modules/CrossPromo/InteractiveIcons/InteractiveIconsUiOverlay.h"
+#include "Core/Modules/CrossPromo/InteractiveIcons/InteractiveIconsUiSingleDisplay.h"
+#include "Core/Modules/CrossPromo/InteractiveIcons/SafeArea.h"
+#include "Core/Modules/CrossPromo/Samples/NativeAdVideoPlayer.h"
 #include "Core/Modules/CrossPromo/Model/AdData.h"
 #include "Core/Modules/CrossPromo/Model/DisplayedAdInfo.h"
 #include "Core/Modules/CrossPromo/Targets/ClickTarget.h"
@@ -34,6 +39,7 @@
 #include "Core/Modules/ServicesFacade/Interfaces/AdvertisingId/IAdvertisingIdService.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Metadata/IApplicationMetadataService.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Privacy/IConsentService.h"
+#include "Platform/Engine/UIElements/UIDocument.h"
 
 namespace Velmarin::CrossPromo {
 
@@ -67,6 +73,17 @@ void RegisterTypes(System::TypeRegistrar& r) {
   // ---- The ad classes of the formats
   r.Class<EmbeddedSquare>("Velmarin.CrossPromo.EmbeddedSquare").Implements<IAd>();
   r.Class<InteractiveIcons::InteractiveIcon>("Velmarin.CrossPromo.InteractiveIcon").Implements<IAd>();
+  // ---- The ready-made displays (engine components content files place)
+  r.Class<Samples::NativeAdVideoPlayer>("Velmarin.CrossPromo.Samples.NativeAdVideoPlayer").Base<::Engine::ScriptBehaviour>();
+  r.Class<InteractiveIconsUI::InteractiveIconsUiOverlay>("Velmarin.CrossPromo.InteractiveIconsUI.InteractiveIconsUiOverlay")
+      .Base<::Engine::ScriptBehaviour>();
+  r.Class<InteractiveIconsUI::InteractiveIconsUiSingleDisplay>(
+       "Velmarin.CrossPromo.InteractiveIconsUI.InteractiveIconsUiSingleDisplay")
+      .Base<::Engine::ScriptBehaviour>();
+  r.Class<InteractiveIconsUI::IconContainer>("Velmarin.CrossPromo.InteractiveIconsUI.IconContainer")
+      .Base<::Engine::ScriptBehaviour>();
+  ::Engine::UIElements::UIDocument::RegisterElementType(
+      "SafeArea", [] { return std::make_shared<InteractiveIconsUI::SafeArea>(); });
   // ---- Installed-app filter
   r.Interface<IAdFilterArgs>("Velmarin.CrossPromo.IAdFilterArgs");
   r.Class<AdFilterArgs>("Velmarin.CrossPromo.AdFilterArgs").Implements<IAdFilterArgs>();

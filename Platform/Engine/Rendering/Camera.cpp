@@ -20,6 +20,7 @@ struct CameraState {
   std::int32_t height = Screen::DefaultHeight;
   float dpi = Screen::DefaultDpi;
   ScreenOrientation orientation = ScreenOrientation::Portrait;
+  std::optional<ScreenRect> safeArea;
   std::vector<Camera*> cameras;
   std::vector<VirtualCamera*> virtualCameras;
   std::vector<CameraBrain*> brains;
@@ -98,6 +99,25 @@ void Screen::SetResolution(std::int32_t width, std::int32_t height) {
   State().width = width;
   State().height = height;
 }
+
+ScreenRect Screen::SafeArea() {
+  const CameraState& s = State();
+  if (s.safeArea) return *s.safeArea;
+  return ScreenRect{0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height)};
+}
+
+void Screen::SetSafeArea(ScreenRect area) {
+  const CameraState& s = State();
+  if (!(area.width > 0.0f && area.height > 0.0f && area.x >= 0.0f && area.y >= 0.0f &&
+        area.xMax() <= static_cast<float>(s.width) && area.yMax() <= static_cast<float>(s.height))) {
+    Debug::LogError("The safe area must be a rectangle of positive size inside the screen.");
+    return;
+  }
+  Detail::StandInHooks::Ensure();
+  State().safeArea = area;
+}
+
+void Screen::ClearSafeArea() { State().safeArea.reset(); }
 
 void Screen::SetDpi(float dpi) {
   if (!(dpi > 0.0f)) {
@@ -332,6 +352,7 @@ void CameraSystem::ResetState() {
   s.width = Screen::DefaultWidth;
   s.height = Screen::DefaultHeight;
   s.dpi = Screen::DefaultDpi;
+  s.safeArea.reset();
   s.activations = 0;
 }
 

@@ -42,6 +42,17 @@
 
 namespace Engine {
 
+// A rectangle of screen pixels, origin at the bottom left.
+struct ScreenRect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+  float xMax() const { return x + width; }
+  float yMax() const { return y + height; }
+  bool operator==(const ScreenRect&) const = default;
+};
+
 class Screen {
  public:
   static constexpr std::int32_t DefaultWidth = 1080;
@@ -58,6 +69,13 @@ class Screen {
   // sets both.
   static ScreenOrientation Orientation();
   static void SetOrientation(ScreenOrientation orientation);
+  // The part of the screen that no notch, rounded corner or system bar covers: the whole
+  // screen unless set (a set area stays until cleared or the engine resets; a rotation that
+  // changes it sets it again).
+  static ScreenRect SafeArea();
+  // A rectangle inside the screen with a positive size; others are refused with an error line.
+  static void SetSafeArea(ScreenRect area);
+  static void ClearSafeArea();
 };
 
 class Camera final : public Behaviour {

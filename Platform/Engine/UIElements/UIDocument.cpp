@@ -36,11 +36,25 @@ void ApplyStyle(Style& style, const Json& j, std::string_view source) {
     else if (key == "fontSize") style.fontSize = number;
     else if (key == "opacity") style.opacity = number;
     else if (key == "flexGrow") style.flexGrow = number;
+    else if (key == "flexShrink") style.flexShrink = number;
     else if (key == "display") style.display = text == "None" ? DisplayStyle::None : DisplayStyle::Flex;
     else if (key == "flexDirection") style.flexDirection = text == "Row" ? FlexDirection::Row : FlexDirection::Column;
     else if (key == "overflow") style.overflow = text == "Hidden" ? Overflow::Hidden : Overflow::Visible;
     else Debug::LogError(System::Format("Layout '{0}': unknown style property '{1}'.", source, key));
   }
+}
+
+std::vector<std::pair<std::string, std::function<std::shared_ptr<VisualElement>()>>>& CustomTypes() {
+  static std::vector<std::pair<std::string, std::function<std::shared_ptr<VisualElement>()>>> types;
+  return types;
+}
+
+std::shared_ptr<VisualElement> MakeCustom(const std::string& type) {
+  const auto& types = CustomTypes();
+  for (const auto& entry : types) {
+    if (entry.first == type) return entry.second ? entry.second() : nullptr;
+  }
+  return nullptr;
 }
 
 std::shared_ptr<VisualElement> Make(const Json& d, std::string_view source) {
@@ -76,6 +90,8 @@ std::shared_ptr<VisualElement> Make(const Json& d, std::string_view source) {
     e = std::make_shared<ScrollView>();
   } else if (type == "ListView") {
     e = std::make_shared<ListView>();
+  } else if (auto custom = MakeCustom(type)) {
+    e = std::move(custom);
   } else {
     Debug::LogError(System::Format("Layout '{0}': unknown element type '{1}'.", source, type));
     e = std::make_shared<VisualElement>();
@@ -203,10 +219,43 @@ void UIDocument::SetVisualTreeAsset(std::shared_ptr<VisualTreeAsset> asset) {
   if (enabledNow_) Rebuild();
 }
 
-void UIDocument::Rebuild() { root_ = visualTreeAsset_ ? visualTreeAsset_->CloneTree() : nullptr; }
+void UIDocument::RegisterElementType(std::string typeName, std::function<std::shared_ptr<VisualElement>()> factory) {
+  auto& types = CustomTypes();
+  for (auto& entry : types) {
+    if (entry.first == typeName) {
+      entry.second = std::move(factory);
+      return;
+    }
+  }
+  types.emplace_back(std::move(typeName), std::move(factory));
+}
+
+void UIDocument::Rebuild() {
+  root_ = visualTreeAsset_ ? visualTreeAsset_->CloneTree() : nullptr;
+  if (!root_) return;
+  root_->SetPanel(std::make_shared<RuntimePanel>(root_.get(), panelSettings_));
+  laidOutWidth_ = Screen::Width();
+  laidOutHeight_ = Screen::Height();
+  laidOutSafeArea_ = Screen::SafeArea();
+  root_->NotifyGeometryChanged();
+}
+
+void UIDocument::LoadNamedAssets() {
+  if (!panelSettings_ && !panelSettingsPath_.empty()) {
+    panelSettings_ = PanelSettings::Load(panelSettingsPath_);
+    if (!panelSettings_)
+      Debug::LogError(System::Format("UIDocument '{0}': no panel settings '{1}'.", GetGameObject().GetName(), panelSettingsPath_));
+  }
+  if (!visualTreeAsset_ && !sourceAssetPath_.empty()) {
+    visualTreeAsset_ = VisualTreeAsset::Load(sourceAssetPath_);
+    if (!visualTreeAsset_)
+      Debug::LogError(System::Format("UIDocument '{0}': no layout '{1}'.", GetGameObject().GetName(), sourceAssetPath_));
+  }
+}
 
 void UIDocument::OnEnable() {
   enabledNow_ = true;
+  LoadNamedAssets();
   Rebuild();
 }
 
@@ -216,6 +265,12 @@ void UIDocument::OnDisable() {
 }
 
 void UIDocument::Update() {
+  if (root_ && (laidOutWidth_ != Screen::Width() || laidOutHeight_ != Screen::Height() || !(laidOutSafeArea_ == Screen::SafeArea()))) {
+    laidOutWidth_ = Screen::Width();
+    laidOutHeight_ = Screen::Height();
+    laidOutSafeArea_ = Screen::SafeArea();
+    root_->NotifyGeometryChanged();
+  }
   if (root_) root_->UpdateScheduledItems(static_cast<std::int64_t>(std::llround(Time::UnscaledTimeAsDouble() * 1000.0)));
 }
 

@@ -22,8 +22,21 @@
 // The document's root exists while the component is enabled and has a layout asset: each
 // enable (and each new asset while enabled) clones the layout anew; disabling drops it. Every
 // frame, while enabled, the document's panel updates: the scheduled items of its elements run
-// (Scheduler.h). Main thread only.
+// (Scheduler.h). The root belongs to the document's runtime panel (`panel()` of its elements),
+// whose scale is the panel settings' `scale`. The panel lays the tree out (geometry-changed
+// callbacks, VisualElement.h) when the tree is made and whenever the screen's size or safe
+// area changed since the last frame.
+//
+// In content files (component "Engine.UIElements.UIDocument") the layout and the panel
+// settings are named by resource path: fields "sourceAsset" and "panelSettings"; they are
+// loaded when the document is first enabled without an asset set in code; a path that names
+// no layout or no panel settings is an error line.
+//
+// Custom element types of layout files: `RegisterElementType("SafeArea", factory)` makes the
+// type name known to every later clone. Main thread only.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +44,9 @@
 #include <vector>
 
 #include "Platform/Engine/Object.h"
+#include "Platform/Engine/Rendering/Camera.h"
 #include "Platform/Engine/ScriptBehaviour.h"
+#include "Platform/Runtime/FieldList.h"
 #include "Platform/Engine/UIElements/VisualElement.h"
 
 namespace Engine::UIElements {
@@ -83,6 +98,15 @@ class UIDocument : public ScriptBehaviour {
   const std::shared_ptr<VisualElement>& rootVisualElement() const { return root_; }
   float sortingOrder = 0.0f;
 
+  // Registers a custom element type for layout files (registering a name again replaces its factory).
+  static void RegisterElementType(std::string typeName, std::function<std::shared_ptr<VisualElement>()> factory);
+
+  static void VisitFields(System::FieldList<UIDocument>& f) {
+    f.NonPublic("sourceAsset", &UIDocument::sourceAssetPath_);
+    f.NonPublic("panelSettings", &UIDocument::panelSettingsPath_);
+    f.Public("sortingOrder", &UIDocument::sortingOrder);
+  }
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -90,10 +114,16 @@ class UIDocument : public ScriptBehaviour {
 
  private:
   void Rebuild();
+  void LoadNamedAssets();
   std::shared_ptr<VisualTreeAsset> visualTreeAsset_;
   std::shared_ptr<PanelSettings> panelSettings_;
   std::shared_ptr<VisualElement> root_;
   bool enabledNow_ = false;
+  std::string sourceAssetPath_;
+  std::string panelSettingsPath_;
+  // The screen the tree was last laid out for.
+  std::int32_t laidOutWidth_ = 0, laidOutHeight_ = 0;
+  ScreenRect laidOutSafeArea_;
 };
 
 // The system clipboard (the engine's copy buffer).

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "Platform/Engine/UIElements/UIDocument.h"
+#include "Platform/Engine/UIElements/Widgets.h"
+#include "Platform/Runtime/Exception.h"
 #include "Platform/Runtime/Format.h"
 
 namespace Engine::UIElements {
@@ -73,6 +76,50 @@ bool VisualElement::IsDisplayed() const {
     if (e->style.display == DisplayStyle::None) return false;
   }
   return true;
+}
+
+float RuntimePanel::Scale() const {
+  return settings_ && settings_->scale > 0.0f ? settings_->scale : 1.0f;
+}
+
+Vector2 RuntimePanelUtils::ScreenToPanel(const IPanel* panel, Vector2 screenPosition) {
+  const auto* runtime = dynamic_cast<const RuntimePanel*>(panel);
+  if (!runtime) throw System::InvalidCastException("The panel is not a runtime panel.");
+  return screenPosition / runtime->Scale();
+}
+
+IPanel* VisualElement::panel() const {
+  const VisualElement* root = this;
+  while (root->parent_) root = root->parent_;
+  return root->panel_.get();
+}
+
+void VisualElement::RegisterClickCallback(const void* owner, std::function<void()> callback) {
+  if (callback) clickCallbacks_.emplace_back(owner, std::move(callback));
+}
+
+void VisualElement::UnregisterClickCallback(const void* owner) {
+  std::erase_if(clickCallbacks_, [owner](const auto& entry) { return entry.first == owner; });
+}
+
+bool VisualElement::SendClick() {
+  if (!IsDisplayed() || !EnabledInHierarchy() || pickingMode == PickingMode::Ignore) return false;
+  // A copy: a callback may register or remove callbacks of this element.
+  const auto callbacks = clickCallbacks_;
+  for (const auto& entry : callbacks) DispatchHandler(entry.second);
+  return true;
+}
+
+void VisualElement::RegisterGeometryChangedCallback(std::function<void()> callback) {
+  if (callback) geometryChangedCallbacks_.push_back(std::move(callback));
+}
+
+void VisualElement::NotifyGeometryChanged() {
+  Visit([](const std::shared_ptr<VisualElement>& e) {
+    const auto callbacks = e->geometryChangedCallbacks_;
+    for (const auto& callback : callbacks) DispatchHandler(callback);
+    return false;
+  });
 }
 
 bool VisualElement::Visit(const std::function<bool(const std::shared_ptr<VisualElement>&)>& visit) {

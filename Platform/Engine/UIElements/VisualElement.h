@@ -26,7 +26,9 @@
 #include <vector>
 
 #include "Platform/Engine/Rendering/Color.h"
+#include "Platform/Engine/Rendering/Texture2D.h"
 #include "Platform/Engine/UIElements/Scheduler.h"
+#include "Platform/Engine/Vector2.h"
 
 namespace Engine::UIElements {
 
@@ -34,6 +36,43 @@ enum class Overflow { Visible = 0, Hidden = 1 };
 enum class DisplayStyle { Flex = 0, None = 1 };
 enum class FlexDirection { Column = 0, Row = 1 };
 enum class Position { Relative = 0, Absolute = 1 };
+// Whether the pointer can pick the element (`Position`) or passes through it to what lies
+// below (`Ignore`); its children pick for themselves.
+enum class PickingMode { Position = 0, Ignore = 1 };
+
+class PanelSettings;
+class VisualElement;
+
+// The panel that shows a tree: a runtime panel belongs to a layout document (UIDocument.h).
+// Elements of a tree that no document shows have no panel.
+class IPanel {
+ public:
+  virtual ~IPanel() = default;
+  // The panel's root element.
+  virtual VisualElement* visualTree() const = 0;
+};
+
+class RuntimePanel final : public IPanel {
+ public:
+  RuntimePanel(VisualElement* root, std::shared_ptr<PanelSettings> settings)
+      : root_(root), settings_(std::move(settings)) {}
+  VisualElement* visualTree() const override { return root_; }
+  // The settings of the document (none when it has none: a scale of 1).
+  const std::shared_ptr<PanelSettings>& Settings() const { return settings_; }
+  float Scale() const;
+
+ private:
+  VisualElement* root_;
+  std::shared_ptr<PanelSettings> settings_;
+};
+
+class RuntimePanelUtils {
+ public:
+  // A screen position (pixels, origin at the top left) in the panel's coordinates: divided
+  // by the panel's scale. An InvalidCastException for a panel that is not a runtime panel
+  // (none included).
+  static Vector2 ScreenToPanel(const IPanel* panel, Vector2 screenPosition);
+};
 
 // The inline style of an element.
 struct Style {
@@ -52,6 +91,9 @@ struct Style {
   std::optional<DisplayStyle> display;
   std::optional<FlexDirection> flexDirection;
   std::optional<float> flexGrow;
+  std::optional<float> flexShrink;
+  // The picture drawn behind the element's content; none for none.
+  std::shared_ptr<Texture2D> backgroundImage;
   std::optional<Position> position;
   std::optional<float> left, top, right, bottom;
   std::optional<float> scale;
@@ -101,6 +143,27 @@ class VisualElement : public std::enable_shared_from_this<VisualElement> {
   // The element's scheduler; its items run when the panel that holds the element updates.
   Scheduler& schedule() { return scheduler_; }
 
+  // The panel that shows the element's tree; none outside a shown document.
+  IPanel* panel() const;
+  // Set by the document on its root (none to detach).
+  void SetPanel(std::shared_ptr<IPanel> panel) { panel_ = std::move(panel); }
+
+  // Click callbacks, each under an owner: a component registers its own and removes them by
+  // its owner key alone. A callback carries whatever it captured (the icon it opens, ...).
+  void RegisterClickCallback(const void* owner, std::function<void()> callback);
+  void UnregisterClickCallback(const void* owner);
+  std::size_t ClickCallbackCount() const { return clickCallbacks_.size(); }
+  // A tap on the element: every click callback in registration order, when the element is
+  // displayed, enabled in the hierarchy and picks the pointer; true when it took the tap. A
+  // throwing callback is logged and the others run.
+  bool SendClick();
+
+  // Geometry-changed callbacks: run when the element's panel lays the tree out (the document
+  // shows it, the screen's size or safe area changes).
+  void RegisterGeometryChangedCallback(std::function<void()> callback);
+  // Runs the geometry-changed callbacks of the element and of every element below it.
+  void NotifyGeometryChanged();
+
   // The first element of type T (the element itself included, then depth first) whose name
   // is `elementName` (any name when empty); null when none.
   template <class T = VisualElement>
@@ -113,12 +176,13 @@ class VisualElement : public std::enable_shared_from_this<VisualElement> {
     });
     return found;
   }
-  // Every element of type T (self included, depth first) with that name (any when empty).
+  // Every element of type T (self included, depth first) with that name (any when empty) and
+  // that style class (any when empty).
   template <class T = VisualElement>
-  std::vector<std::shared_ptr<T>> Query(std::string_view elementName = {}) {
+  std::vector<std::shared_ptr<T>> Query(std::string_view elementName = {}, std::string_view className = {}) {
     std::vector<std::shared_ptr<T>> found;
     Visit([&](const std::shared_ptr<VisualElement>& e) {
-      if (elementName.empty() || e->name == elementName) {
+      if ((elementName.empty() || e->name == elementName) && (className.empty() || e->ClassListContains(className))) {
         if (auto typed = std::dynamic_pointer_cast<T>(e)) found.push_back(std::move(typed));
       }
       return false;
@@ -132,6 +196,7 @@ class VisualElement : public std::enable_shared_from_this<VisualElement> {
 
   std::string name;
   Style style;
+  PickingMode pickingMode = PickingMode::Position;
 
  protected:
   // Pre-order walk, self first; stops when `visit` returns true.
@@ -144,6 +209,9 @@ class VisualElement : public std::enable_shared_from_this<VisualElement> {
   std::vector<std::string> classes_;
   bool enabledSelf_ = true;
   Scheduler scheduler_;
+  std::shared_ptr<IPanel> panel_;
+  std::vector<std::pair<const void*, std::function<void()>>> clickCallbacks_;
+  std::vector<std::function<void()>> geometryChangedCallbacks_;
 };
 
 // An element that shows a text.

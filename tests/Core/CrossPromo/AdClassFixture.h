@@ -5,6 +5,9 @@
 // waterfall source asks for nothing: the tests fill the queues themselves).
 
 #include <string>
+#include <vector>
+
+#include "Core/Modules/CrossPromo/Queues/AdUnitControllerBase.h"
 
 #include "Core/Modules/BehaviourHost/BehaviourHostTypes.h"
 #include "Platform/Engine/EngineTimers.h"
@@ -32,6 +35,16 @@ class AdClassFixture : public CrossPromoFixture {
     TargetLog::Clear();
     static_cast<ICoreServiceBase&>(*service_).Initialize();
     service_->SetAdFilter(std::make_shared<ListFilter>());
+  }
+
+  // Queues the apps for "default" on the unit's controller, one content each, whose creative
+  // counts as downloaded to `file` (the prefetch has tests of its own).
+  static void QueueApps(AdUnitControllerBase& controller, const std::vector<std::string>& apps, const std::string& file) {
+    std::vector<WaterfallEntry> entries;
+    for (const auto& app : apps) entries.push_back(Entry(app, "default", false, true));
+    controller.SetWaterfallsData(entries);
+    for (const auto& element : controller.FindQueue(std::string("default"))->Elements())
+      element->CurrentContent()->VideoAsset()->LocalUri = file;
   }
 };
 

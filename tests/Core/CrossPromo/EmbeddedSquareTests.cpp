@@ -13,36 +13,12 @@
 #include "Platform/Engine/Player.h"
 #include "Platform/Engine/Time.h"
 #include "tests/Core/CrossPromo/AdClassFixture.h"
+#include "tests/Core/CrossPromo/ClipFile.h"
 #include "tests/Support/TempDirectory.h"
 
 namespace Velmarin::Tests::CrossPromo {
 namespace {
 
-
-void Put32(std::string& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
-}
-
-// A small MP4 file: a file-type box and a movie box whose header gives the length.
-void WriteClip(const std::filesystem::path& path, std::uint32_t timescale, std::uint32_t duration) {
-  std::string mvhd;
-  Put32(mvhd, 8 + 100);
-  mvhd += "mvhd";
-  Put32(mvhd, 0);  // version 0, no flags
-  Put32(mvhd, 0);  // created
-  Put32(mvhd, 0);  // modified
-  Put32(mvhd, timescale);
-  Put32(mvhd, duration);
-  mvhd.append(80, '\0');
-  std::string file;
-  Put32(file, 16);
-  file += "ftypisom";
-  Put32(file, 0x200);
-  Put32(file, static_cast<std::uint32_t>(8 + mvhd.size()));
-  file += "moov";
-  file += mvhd;
-  std::ofstream(path, std::ios::binary) << file;
-}
 
 class EmbeddedSquareTest : public AdClassFixture {
  protected:
@@ -54,11 +30,7 @@ class EmbeddedSquareTest : public AdClassFixture {
         service_->GetAdUnitController(AdUnit::EmbeddedSquare));
     ASSERT_TRUE(controller_);
     WriteClip(dir_.Path() / "clip.mp4", 1000, 500);  // half a second
-    std::vector<WaterfallEntry> entries;
-    for (const char* app : {"app1", "app2", "app3"}) entries.push_back(Entry(app, "default", false, true));
-    controller_->SetWaterfallsData(entries);
-    for (const auto& element : controller_->FindQueue(std::string("default"))->Elements())
-      element->CurrentContent()->VideoAsset()->LocalUri = (dir_.Path() / "clip.mp4").string();
+    QueueApps(*controller_, {"app1", "app2", "app3"}, (dir_.Path() / "clip.mp4").string());
     host_ = &::Engine::GameObject::Create("SquareHost");
     texture_ = ::Engine::RenderTexture::GetTemporary(512, 512, 0, ::Engine::RenderTextureFormat::ARGB32,
                                                      ::Engine::RenderTextureReadWrite::Linear, 1,

@@ -44,12 +44,7 @@ class InteractiveIconTest : public AdClassFixture {
   // Queues the apps for "default", each with one icon picture downloaded to `picture`.
   void Queue(const std::vector<std::string>& apps, const std::string& picture = Campaigns +
                                                                                   "/creatives/puzzleisles/icon-big.png") {
-    std::vector<WaterfallEntry> entries;
-    for (const auto& app : apps) entries.push_back(Entry(app, "default", false, true));
-    controller_->SetWaterfallsData(entries);
-    // The pictures count as downloaded (the prefetch has tests of its own).
-    for (const auto& element : controller_->FindQueue(std::string("default"))->Elements())
-      element->CurrentContent()->VideoAsset()->LocalUri = picture;
+    QueueApps(*controller_, apps, picture);
   }
   std::shared_ptr<InteractiveIcon> Next() {
     return std::dynamic_pointer_cast<InteractiveIcon>(controller_->GetAdForPlacement(std::string("default")));

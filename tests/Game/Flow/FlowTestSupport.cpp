@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Core/Extras/RateMe/RateMeTypes.h"
+#include "Core/Modules/CrossPromo/CrossPromoTypes.h"
 #include "Core/Modules/EngineToolkit/EngineToolkitTypes.h"
 #include "Core/Modules/Foundation/Diagnostics/Exceptions.h"
 #include "Core/Modules/Foundation/Services/Initialization/RequiredServicesAttribute.h"
@@ -114,6 +115,7 @@ void FlowTest::TearDown() {
   Engine::PlayerPrefs::Close();
   Velmarin::Utility::ReflectionUtility::UseProgramRegistry();
   registry_.reset();
+  contentRegistry_.reset();
   GameTest::TearDown();
   directory_.reset();
 }
@@ -130,9 +132,12 @@ void FlowTest::UseServices(Services services) {
   if (services.ads) modules.push_back({"FlowTests.Ads", &RegisterAdsDouble});
   if (services.rateMe) modules.push_back({Velmarin::RateMe::ModuleName, &Velmarin::RateMe::RegisterTypes});
   auto registry = std::make_unique<System::TypeRegistry>(modules);
+  modules.push_back({Velmarin::CrossPromo::ModuleName, &Velmarin::CrossPromo::RegisterTypes});
+  auto contentRegistry = std::make_unique<System::TypeRegistry>(modules);
   Velmarin::Utility::ReflectionUtility::UseRegistry(*registry);
-  Engine::Content::UseRegistry(registry.get());
+  Engine::Content::UseRegistry(contentRegistry.get());
   registry_ = std::move(registry);
+  contentRegistry_ = std::move(contentRegistry);
 }
 
 void FlowTest::StartCore(Services services) {

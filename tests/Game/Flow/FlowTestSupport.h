@@ -193,6 +193,9 @@ class FlowTest : public GameTesting::GameTest {
 
   std::unique_ptr<Velmarin::Testing::TempDirectory> directory_;
   std::unique_ptr<System::TypeRegistry> registry_;
+  // The content files' types: the services' registry plus the SDK's ready-made
+  // cross-promotion displays (their service is not among the test's services).
+  std::unique_ptr<System::TypeRegistry> contentRegistry_;
 };
 
 }  // namespace FlowTesting
