@@ -9,6 +9,9 @@
 // - Raising an event with no handler does nothing.
 // - Subscription is lock-free: the handler list is an immutable snapshot published with
 //   an atomic compare-and-exchange.
+// - An event nobody subscribed to is one null pointer: the slot of its snapshot is made at
+//   the first subscription and kept until the event is destroyed (most events of a large
+//   tree of observable values are never subscribed to).
 // - A handler that throws stops the rest of that raise; the exception reaches the raiser.
 //   Batches that must survive a throwing handler catch per handler themselves.
 
@@ -55,7 +58,7 @@ class Event {
   Event() = default;
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
-  ~Event() = default;
+  ~Event() { delete state_.load(std::memory_order_acquire); }
 
   // Adds a handler with no identity beyond its token.
   EventToken Add(Handler handler) { return AddEntry(std::move(handler), HandlerIdentity{}); }
@@ -91,32 +94,42 @@ class Event {
 
   // Removes every registration whose target is `target`.
   void RemoveAllOf(const void* target) {
+    State* state = state_.load(std::memory_order_acquire);
+    if (!state) return;
     for (;;) {
-      auto current = list_.load(std::memory_order_acquire);
+      auto current = state->list.load(std::memory_order_acquire);
       if (!current) return;
       auto next = std::make_shared<List>();
       for (const auto& e : *current)
         if (e.identity.target != target) next->push_back(e);
       if (next->size() == current->size()) return;
-      if (Publish(current, next->empty() ? nullptr : next)) return;
+      if (Publish(*state, current, next->empty() ? nullptr : next)) return;
     }
   }
 
-  void Clear() { list_.store(nullptr, std::memory_order_release); }
+  void Clear() {
+    if (State* state = state_.load(std::memory_order_acquire)) state->list.store(nullptr, std::memory_order_release);
+  }
 
   bool HasHandlers() const {
-    auto current = list_.load(std::memory_order_acquire);
+    const State* state = state_.load(std::memory_order_acquire);
+    if (!state) return false;
+    auto current = state->list.load(std::memory_order_acquire);
     return current && !current->empty();
   }
   std::size_t Count() const {
-    auto current = list_.load(std::memory_order_acquire);
+    const State* state = state_.load(std::memory_order_acquire);
+    if (!state) return 0;
+    auto current = state->list.load(std::memory_order_acquire);
     return current ? current->size() : 0;
   }
 
   // Raises the event: every handler of the current snapshot, in order.
   template <class... A>
   void Invoke(A&&... args) const {
-    auto snapshot = list_.load(std::memory_order_acquire);
+    const State* state = state_.load(std::memory_order_acquire);
+    if (!state) return;
+    auto snapshot = state->list.load(std::memory_order_acquire);
     if (!snapshot) return;
     for (const auto& e : *snapshot) e.handler(args...);
   }
@@ -132,22 +145,40 @@ class Event {
     EventToken token;
   };
   using List = std::vector<Entry>;
+  // Where the current snapshot is published; made at the first subscription.
+  struct State {
+    std::atomic<std::shared_ptr<const List>> list{};
+  };
+
+  // The event's state, made now if it has none: of threads subscribing at once for the
+  // first time, one installs its state and the others use that one.
+  State& EnsureState() {
+    State* state = state_.load(std::memory_order_acquire);
+    if (state) return *state;
+    auto made = std::make_unique<State>();
+    if (state_.compare_exchange_strong(state, made.get(), std::memory_order_acq_rel, std::memory_order_acquire))
+      return *made.release();
+    return *state;
+  }
 
   EventToken AddEntry(Handler handler, HandlerIdentity identity) {
     if (!handler) return 0;
     const EventToken token = Detail::NextEventToken();
+    State& state = EnsureState();
     for (;;) {
-      auto current = list_.load(std::memory_order_acquire);
+      auto current = state.list.load(std::memory_order_acquire);
       auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
       next->push_back(Entry{handler, identity, token});
-      if (Publish(current, next)) return token;
+      if (Publish(state, current, next)) return token;
     }
   }
 
   template <class Pred>
   bool RemoveWhere(Pred pred) {
+    State* state = state_.load(std::memory_order_acquire);
+    if (!state) return false;
     for (;;) {
-      auto current = list_.load(std::memory_order_acquire);
+      auto current = state->list.load(std::memory_order_acquire);
       if (!current) return false;
       // Most recent matching registration first.
       std::size_t found = current->size();
@@ -164,16 +195,16 @@ class Event {
         copy->erase(copy->begin() + static_cast<std::ptrdiff_t>(found));
         next = std::move(copy);
       }
-      if (Publish(current, next)) return true;
+      if (Publish(*state, current, next)) return true;
     }
   }
 
-  bool Publish(std::shared_ptr<const List>& expected, std::shared_ptr<const List> next) {
-    return list_.compare_exchange_weak(expected, std::move(next), std::memory_order_acq_rel,
-                                       std::memory_order_acquire);
+  static bool Publish(State& state, std::shared_ptr<const List>& expected, std::shared_ptr<const List> next) {
+    return state.list.compare_exchange_weak(expected, std::move(next), std::memory_order_acq_rel,
+                                            std::memory_order_acquire);
   }
 
-  std::atomic<std::shared_ptr<const List>> list_{};
+  std::atomic<State*> state_{nullptr};
 };
 
 // Removes its registration when it goes out of scope (for subscribers that leave at
