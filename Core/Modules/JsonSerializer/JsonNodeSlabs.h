@@ -18,6 +18,8 @@
 #include <new>
 #include <utility>
 
+#include "Core/Modules/Foundation/Data/HugePageMemory.h"
+
 namespace Velmarin::Serialization::Json::Detail {
 
 class NodeSlab {
@@ -25,8 +27,15 @@ class NodeSlab {
   // A slab with room for `bytes` bytes of objects.
   static NodeSlab* Create(std::size_t bytes) {
     void* memory = ::operator new(sizeof(NodeSlab) + bytes, std::align_val_t{kAlign});
-    return new (memory) NodeSlab(bytes);
+    return new (memory) NodeSlab(bytes, false);
   }
+
+  // A slab of exactly one huge page, on one (where the system gives them): a large document's
+  // leaves then cost one page fault per two megabytes instead of one per four kilobytes.
+  static NodeSlab* CreateHuge() {
+    return new (HugePageMemory::Allocate(kHugeBytes)) NodeSlab(kHugeBytes - sizeof(NodeSlab), true);
+  }
+  static constexpr std::size_t kHugeBytes = HugePageMemory::kPageBytes;
 
   // Room for `bytes` bytes aligned to the slab's alignment, or null when the slab is full.
   void* Take(std::size_t bytes) {
@@ -54,21 +63,29 @@ class NodeSlab {
     if (live_.fetch_sub(correction, std::memory_order_acq_rel) == correction) Destroy();
   }
 
-  static constexpr std::size_t kAlign = 16;
+  // Every object carved here (nodes, leaves, their control blocks) is aligned to eight
+  // bytes; a finer alignment than they need would only spread them further apart.
+  static constexpr std::size_t kAlign = 8;
 
  private:
   // Larger than any number of objects a slab can hold.
   static constexpr std::int64_t kBias = std::int64_t{1} << 48;
 
-  explicit NodeSlab(std::size_t bytes) : capacity_(bytes) {}
+  NodeSlab(std::size_t bytes, bool huge) : capacity_(bytes), huge_(huge) {}
   char* Storage() { return reinterpret_cast<char*>(this) + sizeof(NodeSlab); }
   void Destroy() {
+    const bool huge = huge_;
     this->~NodeSlab();
-    ::operator delete(static_cast<void*>(this), std::align_val_t{kAlign});
+    if (huge) {
+      HugePageMemory::Free(this);
+    } else {
+      ::operator delete(static_cast<void*>(this), std::align_val_t{kAlign});
+    }
   }
 
   std::atomic<std::int64_t> live_{kBias};
   std::size_t capacity_;
+  bool huge_;
   std::size_t used_ = 0;
   std::int64_t carved_ = 0;  // written only by the reader, before Retire
 };
@@ -126,20 +143,28 @@ class NodeSlabs {
  private:
   static constexpr std::size_t kControlRoom = 64;
   static constexpr std::size_t kLargestSlab = 64 * 1024;
+  // A document that has filled this much in ordinary slabs goes on in huge ones.
+  static constexpr std::size_t kHugeFrom = 2 * NodeSlab::kHugeBytes;
 
   void StartSlab(std::size_t room) {
     if (current_) current_->Retire();
     current_ = nullptr;
     // Slabs grow from small (a short reply costs little) to a size that spreads the cost of
     // a slab over hundreds of objects.
+    if (filled_ >= kHugeFrom && room + sizeof(NodeSlab) <= NodeSlab::kHugeBytes) {
+      current_ = NodeSlab::CreateHuge();
+      return;
+    }
     std::size_t size = nextSlabBytes_;
     while (size < room) size *= 2;
     if (nextSlabBytes_ < kLargestSlab) nextSlabBytes_ *= 2;
     current_ = NodeSlab::Create(size);
+    filled_ += size;
   }
 
   NodeSlab* current_ = nullptr;
   std::size_t nextSlabBytes_ = 1024;
+  std::size_t filled_ = 0;  // bytes of the ordinary slabs taken so far
 };
 
 }  // namespace Velmarin::Serialization::Json::Detail

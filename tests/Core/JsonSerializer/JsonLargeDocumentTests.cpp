@@ -101,6 +101,43 @@ TEST_F(JsonLargeDocumentTest, WideObjectRefusesLateDuplicates) {
   EXPECT_THROW(Json::GetPropertyTreeFromJson(json), System::ArgumentException);
 }
 
+// A document large enough that its leaves fill many memory blocks of several sizes, the
+// last ones huge: leaves kept after the tree is gone (from the first block, the middle and
+// the end) still hold their values, notify their subscribers, and are released one by one.
+TEST_F(JsonLargeDocumentTest, LeavesOutliveTheTreeOfALargeDocument) {
+  constexpr int kCount = 120000;
+  std::string json = "[";
+  for (int i = 0; i < kCount; ++i) json += (i ? ",\"v" : "\"v") + std::to_string(i) + "\"";
+  json += "]";
+
+  std::vector<std::pair<int, Velmarin::StringPropertyPtr>> kept;
+  {
+    const PropertyTreePtr tree = Json::GetPropertyTreeFromJson(json);
+    ASSERT_EQ(tree->Properties().size(), static_cast<std::size_t>(kCount));
+    for (int i : {0, 1, 5000, 40000, 60000, 90000, kCount - 1}) kept.emplace_back(i, tree->GetProperty(std::to_string(i)));
+    // The entries, read in order from their block, are those of the text.
+    int at = 0;
+    for (const auto& [key, leaf] : tree->Properties()) {
+      if (at % 9973 == 0) {
+        EXPECT_EQ(key, std::to_string(at));
+        EXPECT_EQ(leaf->Value(), "v" + std::to_string(at));
+      }
+      ++at;
+    }
+  }
+  // Released from the middle outwards, so blocks go in an order unlike the reading's.
+  for (std::size_t k : {3u, 0u, 6u, 1u, 5u, 2u, 4u}) {
+    auto& [i, leaf] = kept[k];
+    ASSERT_TRUE(leaf) << i;
+    EXPECT_EQ(leaf->Value(), "v" + std::to_string(i));
+    std::string seen;
+    leaf->ValueChanged.Add([&](const std::string& v) { seen = v; });
+    leaf->SetValue("changed");
+    EXPECT_EQ(seen, "changed") << i;
+    leaf.reset();
+  }
+}
+
 // Texts much longer than the writer's growth steps, escapes everywhere in them, in keys and
 // values, and written after text that is already in the output.
 TEST_F(JsonLargeDocumentTest, LongEscapedTextsAreWrittenWhole) {

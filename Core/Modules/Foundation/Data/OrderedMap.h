@@ -19,14 +19,18 @@
 #include <utility>
 #include <vector>
 
+#include "Core/Modules/Foundation/Data/HugePageMemory.h"
+
 namespace Velmarin {
 
 template <class V>
 class OrderedMap {
  public:
   using Entry = std::pair<std::string, V>;
-  using iterator = typename std::vector<Entry>::iterator;
-  using const_iterator = typename std::vector<Entry>::const_iterator;
+  // A long list's entries and index lie on huge pages (see HugePageMemory).
+  using Entries = std::vector<Entry, HugePageMemory::LargeBlockAllocator<Entry>>;
+  using iterator = typename Entries::iterator;
+  using const_iterator = typename Entries::const_iterator;
 
   OrderedMap() = default;
   OrderedMap(const OrderedMap& other) : entries_(other.entries_) {}
@@ -225,7 +229,7 @@ class OrderedMap {
   // Makes room for `entries` entries, moving the slots by their stored hash bits.
   void GrowIndexFor(std::size_t entries) const {
     if (entries * 2 + 2 <= index_.size()) return;
-    std::vector<Slot> old = std::move(index_);
+    Slots old = std::move(index_);
     index_.assign(SlotsFor(entries), Slot{0, 0});
     const std::size_t mask = index_.size() - 1;
     for (const Slot& s : old) {
@@ -243,8 +247,9 @@ class OrderedMap {
     index_[slot] = Slot{static_cast<std::uint32_t>(position + 1), hash};
   }
 
-  std::vector<Entry> entries_;
-  mutable std::vector<Slot> index_;
+  using Slots = std::vector<Slot, HugePageMemory::LargeBlockAllocator<Slot>>;
+  Entries entries_;
+  mutable Slots index_;
 };
 
 }  // namespace Velmarin
