@@ -77,7 +77,7 @@ class NodeSlab {
     const bool huge = huge_;
     this->~NodeSlab();
     if (huge) {
-      HugePageMemory::Free(this);
+      HugePageMemory::Free(this, kHugeBytes);
     } else {
       ::operator delete(static_cast<void*>(this), std::align_val_t{kAlign});
     }

@@ -6,6 +6,8 @@
 // does not.
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <new>
 
 #if defined(__linux__)
@@ -19,16 +21,37 @@ inline constexpr std::size_t kPageBytes = std::size_t{2} << 20;
 // Blocks of at least this size are worth a huge page of their own.
 inline constexpr std::size_t kWorthFrom = 2 * kPageBytes;
 
-// A block of `bytes` bytes aligned to a huge page; freed with Free(block).
+// A block of `bytes` bytes aligned to a huge page; freed with Free(block, bytes). The block
+// is a mapping of its own, so the advice ends with it and never reaches memory the heap
+// later hands to others.
 inline void* Allocate(std::size_t bytes) {
-  void* block = ::operator new(bytes, std::align_val_t{kPageBytes});
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  ::madvise(block, bytes, MADV_HUGEPAGE);  // only advice: a refusal changes nothing
-#endif
+  const std::size_t length = (bytes + kPageBytes - 1) & ~(kPageBytes - 1);
+  // Room to find an aligned start in; what lies before and after it goes back.
+  void* mapped = ::mmap(nullptr, length + kPageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + kPageBytes - 1) & ~static_cast<std::uintptr_t>(kPageBytes - 1);
+  if (aligned > start) ::munmap(mapped, aligned - start);
+  if (const std::size_t tail = start + length + kPageBytes - (aligned + length)) {
+    ::munmap(reinterpret_cast<void*>(aligned + length), tail);
+  }
+  void* block = reinterpret_cast<void*>(aligned);
+  ::madvise(block, length, MADV_HUGEPAGE);  // only advice: a refusal changes nothing
   return block;
+#else
+  return ::operator new(bytes, std::align_val_t{kPageBytes});
+#endif
 }
 
-inline void Free(void* block) noexcept { ::operator delete(block, std::align_val_t{kPageBytes}); }
+inline void Free(void* block, std::size_t bytes) noexcept {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  ::munmap(block, (bytes + kPageBytes - 1) & ~(kPageBytes - 1));
+#else
+  (void)bytes;
+  ::operator delete(block, std::align_val_t{kPageBytes});
+#endif
+}
 
 // The allocator of a container that may grow large: its large blocks go on huge pages,
 // the rest come from the ordinary heap.
@@ -49,7 +72,7 @@ class LargeBlockAllocator {
   }
   void deallocate(T* block, std::size_t n) noexcept {
     if (n * sizeof(T) >= kWorthFrom) {
-      Free(block);
+      Free(block, n * sizeof(T));
     } else {
       std::allocator<T>().deallocate(block, n);
     }
