@@ -105,18 +105,28 @@ TEST_F(AdsCrossPromotionTest, CrossPromotionFillsWhatTheMediationDoesNotAndTheSe
   EXPECT_EQ(lines[3], "  interstitial \"" + shows[0].placement + "\" by CrossPromoInterstitialProvider: 1 shown, 1 clicked");
 
   // Its impression and click pings reach the server with their macros expanded and the
-  // selector's tag.
+  // selector's tag. The scene's own cross-promotion displays (the level-end square and the
+  // icons) send pings of their own, without the selector's tag.
+  const auto tagged = [](const std::vector<CrossPromoServer::Entry>& pings) {
+    std::vector<CrossPromoServer::Entry> found;
+    for (const auto& ping : pings)
+      if (ping.query.find("af_sub3=internal-fill") != std::string::npos) found.push_back(ping);
+    return found;
+  };
   ASSERT_TRUE(server_->WaitFor(
-      [](const auto& entries) { return !Pings(entries, "impression").empty() && !Pings(entries, "click").empty(); },
+      [&tagged](const auto& entries) {
+        return !tagged(Pings(entries, "impression")).empty() && !tagged(Pings(entries, "click")).empty();
+      },
       std::chrono::seconds(30)));
   for (const char* kind : {"impression", "click"}) {
     SCOPED_TRACE(kind);
-    const auto pings = Pings(server_->Entries(), kind);
+    const auto all = Pings(server_->Entries(), kind);
+    const auto pings = tagged(all);
     ASSERT_EQ(pings.size(), 1u);
     const std::string& query = pings[0].query;
     EXPECT_EQ(query.find('{'), std::string::npos) << query;
     EXPECT_NE(query.find("campaign=sample-waterfall-2026"), std::string::npos) << query;
-    EXPECT_NE(query.find("af_sub3=internal-fill"), std::string::npos) << query;
+    for (const auto& ping : all) EXPECT_EQ(ping.query.find('{'), std::string::npos) << ping.query;
   }
 }
 

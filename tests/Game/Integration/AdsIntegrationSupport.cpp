@@ -1,6 +1,8 @@
 #include "tests/Game/Integration/AdsIntegrationSupport.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <stdexcept>
 
 #include "Core/Modules/Foundation/Diagnostics/Exceptions.h"
@@ -11,6 +13,7 @@
 #include "Core/Modules/ServicesFacade/Interfaces/Advertisements/AdvertisementsServiceExtensions.h"
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
 #include "App/ProgramModules.h"
+#include "Core/Modules/CrossPromo/Networking/NetworkHandler.h"
 #include "Game/AdsManager.h"
 #include "Game/Game/CurrentLevelInstance.h"
 #include "Game/Game/GameInstance.h"
@@ -82,8 +85,23 @@ void AdsIntegrationTest::TearDown() {
   // What still waits for a frame ends before the core and the SDK go.
   if (Engine::Player::IsBooted()) Engine::Player::RunFrames(3);
   Core::Deinitialize();
+  // The cross-promotion queries the stop cancelled, and an exchange still on its worker thread
+  // (the shipped address has no server in the tests, so it ends soon), resume on the main
+  // thread and end before the engine's timers and dispatch go; otherwise they stay suspended,
+  // holding each other, when the process exits.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  do {
+    Velmarin::Utility::ThreadUtility::InvokeAwaitingCallbacks();
+    Engine::Player::RunFrames(1);
+    if (Velmarin::CrossPromo::NetworkHandler::ExchangesInFlight() == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  } while (std::chrono::steady_clock::now() < limit);
+  Velmarin::Utility::ThreadUtility::InvokeAwaitingCallbacks();
   Engine::Player::RunFrames(3);
+  // Timers still pending (a retry's delay) end as cancelled when the timers go; what waited
+  // on them resumes here.
   Engine::EngineTimers::Uninstall();
+  Velmarin::Utility::ThreadUtility::InvokeAwaitingCallbacks();
   ResetProcessState();
   Engine::PlayerPrefs::Close();
   Velmarin::Utility::ReflectionUtility::UseProgramRegistry();
