@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "Core/Modules/JsonSerializer/ByteScan.h"
 #include "Core/Modules/JsonSerializer/JsonParser.h"
 #include "Core/Modules/JsonSerializer/JsonTextBuffer.h"
 #include "Core/Modules/JsonSerializer/JsonUtility.h"
@@ -41,53 +42,35 @@ constexpr bool NeedsUnicodeEscape(char32_t c) {
          (c >= 0xD800 && c <= 0xDFFF);
 }
 
-// The offset of the first byte at or after `from` that is not plain ASCII to copy, or `size`.
-// Text is mostly plain, so it is scanned sixteen (or eight) bytes at a time.
-std::size_t SkipPlain(const char* data, std::size_t from, std::size_t size) {
+// The bytes that end a plain run when writing: a quote, a backslash, DEL, and everything
+// below 0x20 or from 0x80 (those need a closer look).
+struct NotPlain {
 #if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i del = _mm_set1_epi8(0x7F);
-  const __m128i space = _mm_set1_epi8(0x20);
-  // Signed: bytes from 0x80 count as below 0x20 too, and those need a closer look.
-  auto marks = [&](const char* at) {
+  static unsigned Sixteen(const char* at) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i marked = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-                                        _mm_or_si128(_mm_cmpeq_epi8(bytes, del), _mm_cmplt_epi8(bytes, space)));
+    // Signed: bytes from 0x80 count as below 0x20 too.
+    const __m128i marked = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))));
     return static_cast<unsigned>(_mm_movemask_epi8(marked));
-  };
-  while (from + 16 <= size) {
-    const unsigned mask = marks(data + from);
-    if (mask) return from + static_cast<std::size_t>(std::countr_zero(mask));
-    from += 16;
-  }
-  // The rest of a text of sixteen bytes or more: the last sixteen bytes, without the marks
-  // of the bytes already passed.
-  if (from < size && size >= 16) {
-    const std::size_t window = size - 16;
-    const unsigned mask = marks(data + window) >> (from - window);
-    return mask ? from + static_cast<std::size_t>(std::countr_zero(mask)) : size;
   }
 #endif
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    while (from + 8 <= size) {
-      std::uint64_t word;
-      std::memcpy(&word, data + from, 8);
-      const std::uint64_t quotes = word ^ (kOnes * '"');
-      const std::uint64_t backslashes = word ^ (kOnes * '\\');
-      const std::uint64_t deletes = word ^ (kOnes * 0x7F);
-      // Marks bytes below 0x20, zero bytes of the three compared words, and bytes from
-      // 0x80; the lowest marked byte is exact.
-      const std::uint64_t found =
-          ((word - kOnes * 0x20) | (quotes - kOnes) | (backslashes - kOnes) | (deletes - kOnes) | word) & kHighs;
-      if (found) return from + (static_cast<std::size_t>(std::countr_zero(found)) >> 3);
-      from += 8;
-    }
+  static std::uint64_t Eight(std::uint64_t word) {
+    using Detail::EveryByte;
+    constexpr std::uint64_t kOnes = EveryByte(1);
+    const std::uint64_t quotes = word ^ EveryByte('"');
+    const std::uint64_t backslashes = word ^ EveryByte('\\');
+    const std::uint64_t deletes = word ^ EveryByte(0x7F);
+    // Marks bytes below 0x20, zero bytes of the three compared words, and bytes from 0x80.
+    return ((word - EveryByte(0x20)) | (quotes - kOnes) | (backslashes - kOnes) | (deletes - kOnes) | word) &
+           Detail::HighBits;
   }
-  while (from < size && kEscapeClass[static_cast<unsigned char>(data[from])] == 0) ++from;
-  return from;
+  static bool One(unsigned char c) { return kEscapeClass[c] != 0; }
+};
+
+// The offset of the first byte at or after `from` that is not plain ASCII to copy, or `size`.
+std::size_t SkipPlain(const char* data, std::size_t from, std::size_t size) {
+  return Detail::FindFirstStop<NotPlain>(data, from, size);
 }
 
 // The six bytes of "\u" and four lowercase hexadecimal digits.

@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "Core/Modules/JsonSerializer/ByteScan.h"
 #include "Core/Modules/JsonSerializer/InvalidJsonFormatException.h"
 #include "Core/Modules/JsonSerializer/Json.h"
 #include "Core/Modules/JsonSerializer/JsonNodeSlabs.h"
@@ -54,45 +55,30 @@ constexpr std::array<bool, 256> MakeQuotedStops() {
 }
 constexpr std::array<bool, 256> kQuotedStop = MakeQuotedStops();
 
-// The offset of the first quote or backslash at or after `from`, or `size`. Quoted text is
-// most of a configuration document, so it is scanned sixteen (or eight) bytes at a time.
-std::size_t FindQuotedStop(const char* data, std::size_t from, std::size_t size) {
+// The bytes that end a run of quoted text: a quote or a backslash.
+struct QuotedStops {
 #if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  auto marks = [&](const char* at) {
+  static unsigned Sixteen(const char* at) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    return static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash))));
-  };
-  while (from + 16 <= size) {
-    const unsigned mask = marks(data + from);
-    if (mask) return from + static_cast<std::size_t>(std::countr_zero(mask));
-    from += 16;
-  }
-  // The rest: the last sixteen bytes of the text, without the marks of those passed.
-  if (from < size && size >= 16) {
-    const std::size_t window = size - 16;
-    const unsigned mask = marks(data + window) >> (from - window);
-    return mask ? from + static_cast<std::size_t>(std::countr_zero(mask)) : size;
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')))));
   }
 #endif
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    while (from + 8 <= size) {
-      std::uint64_t word;
-      std::memcpy(&word, data + from, 8);
-      const std::uint64_t quotes = word ^ (kOnes * '"');
-      const std::uint64_t backslashes = word ^ (kOnes * '\\');
-      // A zero byte in either word marks a stop; the lowest marked byte is exact.
-      const std::uint64_t found = (((quotes - kOnes) & ~quotes) | ((backslashes - kOnes) & ~backslashes)) & kHighs;
-      if (found) return from + (static_cast<std::size_t>(std::countr_zero(found)) >> 3);
-      from += 8;
-    }
+  static std::uint64_t Eight(std::uint64_t word) {
+    using Detail::EveryByte;
+    constexpr std::uint64_t kOnes = EveryByte(1);
+    const std::uint64_t quotes = word ^ EveryByte('"');
+    const std::uint64_t backslashes = word ^ EveryByte('\\');
+    // A zero byte in either word marks a stop.
+    return (((quotes - kOnes) & ~quotes) | ((backslashes - kOnes) & ~backslashes)) & Detail::HighBits;
   }
-  while (from < size && !kQuotedStop[static_cast<unsigned char>(data[from])]) ++from;
-  return from;
+  static bool One(unsigned char c) { return kQuotedStop[c]; }
+};
+
+// The offset of the first quote or backslash at or after `from`, or `size`. Quoted text is
+// most of a configuration document.
+std::size_t FindQuotedStop(const char* data, std::size_t from, std::size_t size) {
+  return Detail::FindFirstStop<QuotedStops>(data, from, size);
 }
 
 // White space as number parsing of the runtime allows it around a hexadecimal number.
