@@ -256,6 +256,50 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
   bool expectingValue = isArray;
 
   std::size_t i = start;
+
+  // The elements of a list that are plain values or strings without escapes, each ending
+  // right at its comma or at the closing bracket (the common case), are read here without
+  // the general state machine below. Anything else (white space before a comma, an escape,
+  // a nested level, a token that is no literal, the end of the text) is left to the general
+  // reading, which then goes on from exactly the state it would have reached itself: after
+  // a comma, expecting the next element. Returns true when it read the closing bracket.
+  auto readSimpleElements = [&]() -> bool {
+    for (;;) {
+      while (i < size_ && kByteClass[static_cast<unsigned char>(data_[i])] == kWhite) ++i;
+      if (i >= size_) return false;
+      const auto first = static_cast<unsigned char>(data_[i]);
+      std::size_t from = 0, stop = 0;
+      JsonObjectType type = JsonObjectType::String;
+      if (first == '"') {
+        from = i + 1;
+        stop = FindQuotedStop(data_, from, size_);
+        if (stop >= size_ || data_[stop] != '"') return false;
+      } else if (kByteClass[first] == kPlain) {
+        from = i;
+        stop = i + 1;
+        while (stop < size_ && kByteClass[static_cast<unsigned char>(data_[stop])] == kPlain) ++stop;
+        if (stop >= size_ || !ClassifyBare(json_.substr(from, stop - from), type)) return false;
+      } else {
+        return false;
+      }
+      const std::size_t delimiter = first == '"' ? stop + 1 : stop;
+      if (delimiter >= size_ || (data_[delimiter] != ',' && data_[delimiter] != ']')) return false;
+      tree->AddNewElement(key, slabs_.Make<JsonProperty>(std::in_place, json_.substr(from, stop - from), type));
+      count += delimiter + 1 - i;
+      i = delimiter + 1;
+      if (data_[delimiter] == ']') {
+        end = delimiter;
+        tree->SetHasSequentialLayout(true);
+        closed = true;
+        return true;
+      }
+      ++index;
+      const auto result = std::to_chars(indexText, indexText + sizeof indexText, index);
+      key = std::string_view(indexText, static_cast<std::size_t>(result.ptr - indexText));
+    }
+  };
+  if (isArray && readSimpleElements()) return tree;
+
   while (i < size_) {
     const auto c = static_cast<unsigned char>(data_[i]);
     const std::uint8_t cls = kByteClass[c];
@@ -334,7 +378,7 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
                               : slabs_.Make<JsonProperty>(std::in_place, text, type);
       // An array's running indices are each new, so they need no lookup.
       if (keyIsIndex) {
-        tree->AddNewElement(std::string(key), std::move(property));
+        tree->AddNewElement(key, std::move(property));
       } else if (!isArray && tree->Properties().size() >= kDeferFrom) {
         Defer(*tree, key, !keyStore.empty() && key.data() == keyStore.data(), std::move(property));
       } else {
@@ -387,14 +431,15 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
         ++i;
         break;
       case ',':
+        ++i;
         if (isArray) {
           ++index;
           const auto result = std::to_chars(indexText, indexText + sizeof indexText, index);
           key = std::string_view(indexText, static_cast<std::size_t>(result.ptr - indexText));
           keyIsIndex = true;
           expectingValue = true;
+          if (readSimpleElements()) return tree;
         }
-        ++i;
         break;
       case ':':
         if (key.empty()) FailAt(i, "JSON error at '{0}' '{1}': Read a ':' character, but there is no key before it.");
@@ -419,7 +464,7 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
           return child;
         }
         if (keyIsIndex) {
-          tree->AddNewElementTree(std::string(key), std::move(child));
+          tree->AddNewElementTree(key, std::move(child));
         } else {
           tree->AddReadPropertyTree(key, std::move(child));
         }

@@ -5,8 +5,6 @@
 namespace Velmarin::Serialization::Json {
 
 namespace {
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 void NewLine(std::string& out, long level) {
   out += '\n';
   // A closing bracket without its opening one would take the level below zero: no tabs then.
@@ -52,33 +50,6 @@ std::string JsonUtility::PrettyPrintJson(std::string_view str) {
     backslashes = c == '\\' ? backslashes + 1 : 0;
   }
   return out;
-}
-
-bool JsonUtility::IsValidJsonNumber(std::string_view val) {
-  const char* p = val.data();
-  const char* const end = p + val.size();
-  if (p != end && *p == '-') ++p;
-  if (p == end) return false;
-  if (*p == '0') {
-    ++p;
-  } else if (*p >= '1' && *p <= '9') {
-    while (++p != end && IsDigit(*p)) {
-    }
-  } else {
-    return false;
-  }
-  if (p != end && *p == '.') {
-    if (++p == end || !IsDigit(*p)) return false;
-    while (++p != end && IsDigit(*p)) {
-    }
-  }
-  if (p != end && (*p == 'e' || *p == 'E')) {
-    if (++p != end && (*p == '+' || *p == '-')) ++p;
-    if (p == end || !IsDigit(*p)) return false;
-    while (++p != end && IsDigit(*p)) {
-    }
-  }
-  return p == end;
 }
 
 }  // namespace Velmarin::Serialization::Json

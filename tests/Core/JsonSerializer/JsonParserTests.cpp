@@ -397,3 +397,65 @@ TEST(InvalidJsonFormatExceptionTest, NamesAndMessages) {
 }
 
 }  // namespace
+
+// Lists are read by a quick path while their elements are plain values or strings without
+// escapes that end right at a comma or bracket, and by the general reading otherwise. The
+// same list with white space before every comma and closing bracket takes the general
+// reading throughout: both must build the same tree, log the same and end at the bracket.
+struct ListCase {
+  const char* name;
+  std::string json;  // a list, its opening bracket first
+  std::string dump;
+  std::size_t errors;  // lines logged for values that are no literal
+};
+
+class JsonListTable : public JsonParserTest, public ::testing::WithParamInterface<ListCase> {};
+
+// The list with a blank before each comma and closing bracket outside quotes.
+std::string Spaced(const std::string& json) {
+  std::string out;
+  bool quoted = false;
+  for (std::size_t k = 0; k < json.size(); ++k) {
+    const char c = json[k];
+    if (c == '"' && (k == 0 || json[k - 1] != '\\')) quoted = !quoted;
+    if (!quoted && (c == ',' || c == ']')) out += ' ';
+    out += c;
+  }
+  return out;
+}
+
+TEST_P(JsonListTable, QuickAndGeneralReadingAgree) {
+  const ListCase& c = GetParam();
+  for (const std::string& json : {c.json, Spaced(c.json)}) {
+    SCOPED_TRACE(json);
+    log.Clear();
+    std::size_t end = 0;
+    EXPECT_EQ(Dump(JsonParser::ParseJsonToPropertyTree(json, 1, end)), c.dump);
+    EXPECT_EQ(end, json.rfind(']'));
+    EXPECT_EQ(log.Messages(LogType::Error).size(), c.errors);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, JsonListTable,
+    ::testing::Values(
+        ListCase{"Numbers", "[1,-2.5,3e2,0]", "[0=N:1,1=N:-2.5,2=N:3e2,3=N:0]", 0},
+        ListCase{"LiteralsAndStrings", R"([true,"x",null,false,""])", "[0=B:true,1=S:x,2=Z:null,3=B:false,4=S:]", 0},
+        ListCase{"StructureInsideStrings", R"(["a,b","]","{"])", "[0=S:a,b,1=S:],2=S:{]", 0},
+        ListCase{"EscapeInTheMiddle", R"([1,"q\"r",2])", "[0=N:1,1=S:q\"r,2=N:2]", 0},
+        ListCase{"NestedLevelsInTheMiddle", R"([1,[2,3],{"a":4},5])", "[0=N:1,3=N:5,1=[0=N:2,1=N:3],2={a=N:4}]", 0},
+        ListCase{"NoLiteralInTheMiddle", "[1,TRUE,2]", "[0=N:1,1=S:TRUE,2=N:2]", 1},
+        ListCase{"NonAsciiText", "[\"\xC3\xA9\",7]", "[0=S:\xC3\xA9,1=N:7]", 0},
+        ListCase{"WhiteSpaceAfterCommas", "[1,\n\t2, \"x\"]", "[0=N:1,1=N:2,2=S:x]", 0},
+        ListCase{"ManyElements",
+                 "[0,1,2,3,4,5,6,7,8,9,10,11]",
+                 "[0=N:0,1=N:1,2=N:2,3=N:3,4=N:4,5=N:5,6=N:6,7=N:7,8=N:8,9=N:9,10=N:10,11=N:11]", 0}),
+    Velmarin::Testing::CaseName());
+
+TEST_F(JsonParserTest, ListErrorsAreTheGeneralOnes) {
+  // A comma before the closing bracket, and a closing bracket cut by the end of the text.
+  EXPECT_EQ(FormatErrorOf("[1,2,]"),
+            "JSON error at '5' '[1,2,]': Read a ']' character, but there is no value before it, this is not allowed.");
+  EXPECT_EQ(Dump(Json::GetPropertyTreeFromJson(R"({"a":[1,2,"x)")), "{a={0=N:1,1=N:2}}");
+  EXPECT_EQ(Dump(Json::GetPropertyTreeFromJson(R"({"a":[1,"x"])")), "{a=[0=N:1,1=S:x]}");
+}

@@ -10,10 +10,6 @@
 #include <memory>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace Velmarin::HugePageMemory {
 
 inline constexpr std::size_t kPageBytes = std::size_t{2} << 20;
@@ -24,34 +20,20 @@ inline constexpr std::size_t kWorthFrom = 2 * kPageBytes;
 // A block of `bytes` bytes aligned to a huge page; freed with Free(block, bytes). The block
 // is a mapping of its own, so the advice ends with it and never reaches memory the heap
 // later hands to others.
-inline void* Allocate(std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  const std::size_t length = (bytes + kPageBytes - 1) & ~(kPageBytes - 1);
-  // Room to find an aligned start in; what lies before and after it goes back.
-  void* mapped = ::mmap(nullptr, length + kPageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) throw std::bad_alloc();
-  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (start + kPageBytes - 1) & ~static_cast<std::uintptr_t>(kPageBytes - 1);
-  if (aligned > start) ::munmap(mapped, aligned - start);
-  if (const std::size_t tail = start + length + kPageBytes - (aligned + length)) {
-    ::munmap(reinterpret_cast<void*>(aligned + length), tail);
-  }
-  void* block = reinterpret_cast<void*>(aligned);
-  ::madvise(block, length, MADV_HUGEPAGE);  // only advice: a refusal changes nothing
-  return block;
-#else
-  return ::operator new(bytes, std::align_val_t{kPageBytes});
-#endif
-}
+//
+// Freed blocks are kept for later ones, up to KeptLimit bytes, as the heap keeps the memory
+// it was given back: a program that reads large documents again and again (a patch, a
+// reload) then writes into memory the system has mapped and cleared already. The kept
+// blocks are marked as free to reclaim, so under memory pressure the system takes them back
+// without writing them anywhere; a block taken again after that is simply cleared again.
+void* Allocate(std::size_t bytes);
+void Free(void* block, std::size_t bytes) noexcept;
 
-inline void Free(void* block, std::size_t bytes) noexcept {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  ::munmap(block, (bytes + kPageBytes - 1) & ~(kPageBytes - 1));
-#else
-  (void)bytes;
-  ::operator delete(block, std::align_val_t{kPageBytes});
-#endif
-}
+inline constexpr std::size_t KeptLimit = std::size_t{256} << 20;
+// The bytes of freed blocks kept now (for tests and benchmarks).
+std::size_t KeptBytes();
+// Gives every kept block back to the system.
+void ReleaseKept() noexcept;
 
 // The allocator of a container that may grow large: its large blocks go on huge pages,
 // the rest come from the ordinary heap.

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -83,17 +84,14 @@ class OrderedMap {
   bool Add(const char* key, V value) { return Add(std::string_view(key), std::move(value)); }
 
   // Appends under a key the caller knows is not in the map (as the indices of a list
-  // being read are): no lookup at all.
-  void AddNew(std::string key, V value) {
+  // being read are): no lookup at all, and the key's text is made once, in its entry.
+  void AddNew(std::string_view key, V value) {
     MakeRoomForOne();
-    if (index_.empty()) {
-      entries_.emplace_back(std::move(key), std::move(value));
-      return;
+    if (!index_.empty()) {
+      GrowIndexFor(entries_.size() + 1);
+      PlaceSlot(Hash(key), entries_.size());
     }
-    const std::uint32_t hash = Hash(key);
-    GrowIndexFor(entries_.size() + 1);
-    PlaceSlot(hash, entries_.size());
-    entries_.emplace_back(std::move(key), std::move(value));
+    entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(std::move(value)));
   }
 
   // Sets the value of an existing key, or adds it at the end.

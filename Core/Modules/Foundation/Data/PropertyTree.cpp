@@ -158,14 +158,6 @@ bool PropertyTree::AddReadPropertyTree(std::string_view key, PropertyTreePtr tre
   return InsertPropertyTree(key, std::move(tree));
 }
 
-void PropertyTree::AddNewElement(std::string key, StringPropertyPtr property) {
-  properties_.AddNew(std::move(key), std::move(property));
-}
-
-void PropertyTree::AddNewElementTree(std::string key, PropertyTreePtr tree) {
-  propertyTrees_.AddNew(std::move(key), std::move(tree));
-}
-
 StringPropertyPtr PropertyTree::AddOrUpdateProperty(std::string_view key, const std::string& value) {
   if (StringPropertyPtr property = GetProperty(key)) {
     property->SetValue(value);

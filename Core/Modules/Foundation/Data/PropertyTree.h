@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Core/Modules/Foundation/Data/OrderedMap.h"
 #include "Core/Modules/Foundation/Data/SmartProperty.h"
@@ -71,8 +72,8 @@ class PropertyTree : public virtual System::Object {
   // to both maps by construction (the next index of a list being read), with no lookup.
   bool AddReadProperty(std::string_view key, StringPropertyPtr property);
   bool AddReadPropertyTree(std::string_view key, PropertyTreePtr tree);
-  void AddNewElement(std::string key, StringPropertyPtr property);
-  void AddNewElementTree(std::string key, PropertyTreePtr tree);
+  void AddNewElement(std::string_view key, StringPropertyPtr property) { properties_.AddNew(key, std::move(property)); }
+  void AddNewElementTree(std::string_view key, PropertyTreePtr tree) { propertyTrees_.AddNew(key, std::move(tree)); }
 
   // Merges a patch tree into this node, recursively.
   virtual void Update(const PropertyTreePtr& patch);
