@@ -169,7 +169,7 @@ class TokenBuffer {
 };
 
 // The JSON type of an unquoted value, or none when it is no JSON literal.
-bool ClassifyBare(std::string_view text, JsonObjectType& type) {
+inline bool ClassifyBare(std::string_view text, JsonObjectType& type) {
   if (!text.empty() && text[0] >= 'a') {
     if (text == "true" || text == "false") {
       type = JsonObjectType::Boolean;

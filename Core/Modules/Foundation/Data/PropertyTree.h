@@ -72,7 +72,7 @@ class PropertyTree : public virtual System::Object {
   // to both maps by construction (the next index of a list being read), with no lookup.
   bool AddReadProperty(std::string_view key, StringPropertyPtr property);
   bool AddReadPropertyTree(std::string_view key, PropertyTreePtr tree);
-  void AddNewElement(std::string_view key, StringPropertyPtr property) { properties_.AddNew(key, std::move(property)); }
+  [[gnu::always_inline]] void AddNewElement(std::string_view key, StringPropertyPtr property) { properties_.AddNew(key, std::move(property)); }
   void AddNewElementTree(std::string_view key, PropertyTreePtr tree) { propertyTrees_.AddNew(key, std::move(tree)); }
 
   // Merges a patch tree into this node, recursively.
