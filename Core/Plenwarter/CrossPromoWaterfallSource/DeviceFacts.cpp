@@ -1,19 +1,16 @@
 #include "Core/Plenwarter/CrossPromoWaterfallSource/DeviceFacts.h"
 
+#include "Core/Modules/ApplicationMetadata/SystemLocaleProvider.h"
+
 #include "Platform/Engine/Application.h"
 #include "Platform/Engine/DeviceInfo.h"
 #include "Platform/Engine/Rendering/Camera.h"
-#include "Platform/Runtime/Globalization/CultureInfo.h"
 
 namespace Velmarin::CrossPromo::WaterfallSource {
 
 std::optional<std::string> DeviceFacts::RegionCode() {
-  const std::string& name = System::Globalization::CultureInfo::CurrentCulture().Name();
-  const auto separator = name.find_first_of("-_");
-  if (separator == std::string::npos || name.size() - separator - 1 != 2) return std::nullopt;
-  std::string region = name.substr(separator + 1);
-  for (char& c : region)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  std::string region = SystemLocaleProvider::RegionInfo().TwoLetterISORegionName();
+  if (region.empty()) return std::nullopt;
   return region;
 }
 

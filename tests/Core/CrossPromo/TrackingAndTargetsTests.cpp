@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "App/CrossPromoServer/CrossPromoServer.h"
+#include "Core/Modules/ApplicationMetadata/SystemLocaleProvider.h"
 #include "Core/Modules/CrossPromo/Android/ClickTargetAndroid.h"
 #include "Core/Modules/CrossPromo/Android/TrackingEventsAndroid.h"
 #include "Core/Modules/CrossPromo/Model/DisplayedAdInfo.h"
@@ -102,6 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "http://t/i?n=%7BGAID%7D"},
         MacroCase{"UnknownBracesStay", "http://t/i?x={OTHER}", false, "Spring", "http://t/i?x={OTHER}"}),
     [](const auto& test) { return test.param.name; });
+
+// The region is the one the locale provider read from the device, whatever the culture says.
+TEST_F(TrackingEventsTest, TheRegionIsTheOneTheLocaleProviderHolds) {
+  TrackingEventsAndroid events(Data(false));
+  SystemLocaleProvider::SetRegionInfo(System::Globalization::RegionInfo("BR"));
+  EXPECT_EQ(events.ProcessUrls({"http://t/i?r={REGION}"}), std::vector<std::string>{"http://t/i?r=BR"});
+  SystemLocaleProvider::ResetForTests();
+  CultureInfo::SetCurrentCulture(CultureInfo::InvariantCulture());
+  EXPECT_EQ(events.ProcessUrls({"http://t/i?r={REGION}"}), std::vector<std::string>{"http://t/i?r=US"});
+}
 
 TEST_F(TrackingEventsTest, ListsKeepTheirOrderAndTheRawListStaysAsItWas) {
   auto data = Data(false);

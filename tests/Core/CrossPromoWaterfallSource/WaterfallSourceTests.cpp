@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "Core/Modules/ApplicationMetadata/SystemLocaleProvider.h"
 #include "Core/Modules/JsonSerializer/JsonObjects.h"
 #include "Core/Plenwarter/CrossPromoWaterfallSource/CrossPromoWaterfallSource.h"
 #include "Core/Plenwarter/CrossPromoWaterfallSource/Protocol/CrossPromoWaterfallQuery.h"
@@ -96,6 +97,8 @@ TEST_F(CrossPromoWaterfallSourceTest, TheQueryPerConsentPath) {
        "[CPWaterfallSource] Consent Service implementation is not available in project. App might be liable for using "
        "IDFA w/o consent."},
   };
+  // The region is the one the locale provider holds, not the culture's.
+  SystemLocaleProvider::SetRegionInfo(System::Globalization::RegionInfo("SE"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     log.Clear();
@@ -114,6 +117,8 @@ TEST_F(CrossPromoWaterfallSourceTest, TheQueryPerConsentPath) {
     expected.productId = TestAppId;
     expected.queueName = "default";
     expected.idfa = c.idfa;
+    expected.userCountry = "SE";
+    expected.userRegion = "SE";
     expected.resolution = std::make_shared<CrossPromo::WaterfallSource::CrossPromoScreenResolution>();
     expected.resolution->width = 1080;
     expected.resolution->height = 1920;
@@ -125,6 +130,7 @@ TEST_F(CrossPromoWaterfallSourceTest, TheQueryPerConsentPath) {
     EXPECT_EQ(Queries("default").back().body, JsonObjects::SerializeToString(expected));
     source->Deinitialize();
   }
+  SystemLocaleProvider::ResetForTests();
 }
 
 TEST_F(CrossPromoWaterfallSourceTest, AnAmazonInstallAsksWithItsPlatform) {

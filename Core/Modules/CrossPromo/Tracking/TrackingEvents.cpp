@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "Core/Modules/ApplicationMetadata/SystemLocaleProvider.h"
 #include "Core/Modules/ServicesFacade/Interfaces/Metadata/IApplicationMetadataService.h"
 #include "Core/Modules/ServicesFacadeCore/Core/Core.h"
 #include "Platform/Engine/DeviceInfo.h"
-#include "Platform/Runtime/Globalization/CultureInfo.h"
 #include "Platform/Runtime/Net/Uri.h"
 
 namespace Velmarin::CrossPromo {
@@ -87,17 +87,7 @@ TrackingEvents::ReplaceMap TrackingEvents::BuildReplaceMap() {
   };
 }
 
-std::string TrackingEvents::DeviceRegion() {
-  const std::string& name = System::Globalization::CultureInfo::CurrentCulture().Name();
-  const auto separator = name.find_first_of("-_");
-  if (separator == std::string::npos) return {};
-  std::string region = name.substr(separator + 1);
-  region = region.substr(0, region.find_first_of("-_"));
-  if (region.size() != 2) return {};
-  std::transform(region.begin(), region.end(), region.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return region;
-}
+std::string TrackingEvents::DeviceRegion() { return SystemLocaleProvider::RegionInfo().TwoLetterISORegionName(); }
 
 std::string TrackingEvents::ReplaceMapKeys(std::string url) {
   for (const auto& [key, value] : BuildReplaceMap()) ReplaceAll(url, key, Escaped(value));

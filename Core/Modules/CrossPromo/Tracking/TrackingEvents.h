@@ -47,8 +47,8 @@ class TrackingEvents : public virtual ITrackingEvents {
 
   virtual ReplaceMap BuildReplaceMap();
 
-  // The two-letter region code of the device ("US" of the culture "en-US"); empty when the
-  // device's culture names no region.
+  // The two-letter region code of the device region the locale provider holds (read from
+  // the device locale at load time; the runtime's current region before that).
   static std::string DeviceRegion();
 
  protected:
