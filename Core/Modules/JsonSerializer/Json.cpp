@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -134,13 +135,23 @@ namespace {
 constexpr std::size_t kQuickGrowth = 64 * 1024;
 }  // namespace
 
+namespace {
+constexpr std::size_t kFirstScratch = 16 * 1024;
+}  // namespace
+
 void ScratchText::Reserve(std::size_t bytes, std::size_t keep) {
   if (bytes <= capacity_) return;
-  // Whole huge pages, at least twice the old room: a text moves a logarithmic number of times.
+  // At least twice the old room, so a text moves a logarithmic number of times. A short
+  // text's room comes from the heap; from a huge page's size on, it is whole huge pages.
   const std::size_t page = HugePageMemory::kPageBytes;
-  const std::size_t wanted = std::max(bytes, capacity_ * 2);
-  const std::size_t capacity = (wanted + page - 1) / page * page;
-  char* data = static_cast<char*>(HugePageMemory::Allocate(capacity));
+  std::size_t capacity = std::max({bytes, capacity_ * 2, kFirstScratch});
+  char* data = nullptr;
+  if (capacity < page) {
+    data = static_cast<char*>(::operator new(capacity));
+  } else {
+    capacity = (capacity + page - 1) / page * page;
+    data = static_cast<char*>(HugePageMemory::Allocate(capacity));
+  }
   if (keep) std::memcpy(data, data_, keep);
   Release();
   data_ = data;
@@ -148,7 +159,11 @@ void ScratchText::Reserve(std::size_t bytes, std::size_t keep) {
 }
 
 void ScratchText::Release() noexcept {
-  if (data_) HugePageMemory::Free(data_, capacity_);
+  if (data_ && capacity_ < HugePageMemory::kPageBytes) {
+    ::operator delete(data_);
+  } else if (data_) {
+    HugePageMemory::Free(data_, capacity_);
+  }
   data_ = nullptr;
   capacity_ = 0;
 }

@@ -17,8 +17,8 @@
 
 namespace Velmarin::Serialization::Json {
 
-// Room to write a text into, kept between texts: a mapping of its own (on huge pages where
-// the system gives them), apart from the heap.
+// Room to write a text into, kept between texts. A short text's room comes from the heap; a
+// long one's is a mapping of its own (on huge pages where the system gives them).
 class ScratchText {
  public:
   ScratchText() = default;
