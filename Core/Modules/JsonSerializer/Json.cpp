@@ -5,11 +5,13 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "Core/Modules/Foundation/Data/HugePageMemory.h"
 #include "Core/Modules/JsonSerializer/ByteScan.h"
 #include "Core/Modules/JsonSerializer/JsonParser.h"
 #include "Core/Modules/JsonSerializer/JsonTextBuffer.h"
@@ -133,7 +135,48 @@ namespace {
 constexpr std::size_t kQuickGrowth = 64 * 1024;
 }  // namespace
 
+namespace {
+constexpr std::size_t kFirstScratch = 16 * 1024;
+}  // namespace
+
+void ScratchText::Reserve(std::size_t bytes, std::size_t keep) {
+  if (bytes <= capacity_) return;
+  // At least twice the old room, so a text moves a logarithmic number of times. A short
+  // text's room comes from the heap; from a huge page's size on, it is whole huge pages.
+  const std::size_t page = HugePageMemory::kPageBytes;
+  std::size_t capacity = std::max({bytes, capacity_ * 2, kFirstScratch});
+  char* data = nullptr;
+  if (capacity < page) {
+    data = static_cast<char*>(::operator new(capacity));
+  } else {
+    capacity = (capacity + page - 1) / page * page;
+    data = static_cast<char*>(HugePageMemory::Allocate(capacity));
+  }
+  if (keep) std::memcpy(data, data_, keep);
+  Release();
+  data_ = data;
+  capacity_ = capacity;
+}
+
+void ScratchText::Release() noexcept {
+  if (data_ && capacity_ < HugePageMemory::kPageBytes) {
+    ::operator delete(data_);
+  } else if (data_) {
+    HugePageMemory::Free(data_, capacity_);
+  }
+  data_ = nullptr;
+  capacity_ = 0;
+}
+
 void JsonTextBuffer::Grow(std::size_t n) {
+  if (scratch_) {
+    const std::size_t used = static_cast<std::size_t>(p_ - scratch_->Data());
+    scratch_->Reserve(used + n, used);
+    p_ = scratch_->Data() + used;
+    end_ = scratch_->Data() + scratch_->Capacity();
+    return;
+  }
+  std::string& out_ = *this->out_;
   const std::size_t used = static_cast<std::size_t>(p_ - out_.data());
   // The room is made ready (and so first touched) a step at a time: the slack, or a quarter
   // of what this buffer wrote so far when that is more. The capacity grows geometrically,

@@ -718,6 +718,28 @@ void WriteTree(JsonTextBuffer& out, const PropertyTree& tree) {
 constexpr std::size_t kDocumentSlack = 16 * 1024;
 constexpr std::size_t kEmbeddedSlack = 256;
 
+// A thread keeps the room of its documents up to this size between calls.
+constexpr std::size_t kKeptScratch = 16 * 1024 * 1024;
+
+struct DocumentScratch {
+  ScratchText room;
+  bool busy = false;
+  // Marks the scratch in use for a scope; a room grown beyond what a thread keeps goes back.
+  class Use {
+   public:
+    explicit Use(DocumentScratch& scratch) : scratch_(scratch) { scratch_.busy = true; }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    ~Use() {
+      if (scratch_.room.Capacity() > kKeptScratch) scratch_.room.Release();
+      scratch_.busy = false;
+    }
+
+   private:
+    DocumentScratch& scratch_;
+  };
+};
+
 }  // namespace
 
 PropertyTreePtr JsonParser::ParseJsonToPropertyTree(std::string_view json, std::size_t start, std::size_t& end) {
@@ -728,12 +750,22 @@ PropertyTreePtr JsonParser::ParseJsonToPropertyTree(std::string_view json, std::
 }
 
 std::string JsonParser::GetJsonFromPropertyTree(const PropertyTree& tree) {
-  std::string out;
-  {
-    JsonTextBuffer buffer(out, kDocumentSlack);
-    WriteTree(buffer, tree);
+  // A document is written into this thread's scratch, whose memory an earlier document
+  // already made ready, and copied once into a result of its exact size. A writer called
+  // while the scratch is in use (a log handler writing JSON) writes a text of its own.
+  thread_local DocumentScratch scratch;
+  if (scratch.busy) {
+    std::string out;
+    {
+      JsonTextBuffer buffer(out, kDocumentSlack);
+      WriteTree(buffer, tree);
+    }
+    return out;
   }
-  return out;
+  const DocumentScratch::Use use(scratch);
+  JsonTextBuffer buffer(scratch.room);
+  WriteTree(buffer, tree);
+  return std::string(buffer.Text());
 }
 
 std::string JsonParser::GetJsonFromPropertyTree(const PropertyTreePtr& tree) {

@@ -44,6 +44,7 @@ class JsonParser {
   // trees, each in insertion order. Arrays write no keys. A JsonProperty that is not to be
   // quoted is written as it is when its text is a JSON literal (a number, true, false,
   // null); any other text is written quoted, so the output is always valid JSON.
+  // A thread keeps the room it wrote its last document in (up to 16 MB) for its next one.
   static std::string GetJsonFromPropertyTree(const PropertyTree& tree);
   static std::string GetJsonFromPropertyTree(const PropertyTreePtr& tree);
   // Appends the compact JSON of the tree to out.

@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Core/Modules/Foundation/Data/PropertyTree.h"
 #include "Core/Modules/Foundation/Diagnostics/Exceptions.h"
 #include "Core/Modules/JsonSerializer/Json.h"
 #include "Core/Modules/JsonSerializer/JsonParser.h"
 #include "Core/Modules/JsonSerializer/JsonProperty.h"
+#include "Platform/Engine/Debug.h"
 #include "Platform/Runtime/Exception.h"
 #include "tests/Core/JsonSerializer/CaseName.h"
 #include "tests/Support/LogCapture.h"
@@ -139,6 +141,45 @@ TEST_F(JsonWriterTest, LegacyContainerNames) {
   EXPECT_EQ(JsonParser::GetJsonFromContainer(tree), std::optional<std::string>(R"({"a":1})"));
   EXPECT_EQ(Json::GetJsonFromContainer(std::make_shared<StringProperty>("x")), std::nullopt);
   EXPECT_EQ(JsonParser::GetJsonFromContainer(nullptr), std::nullopt);
+}
+
+// Documents are written into room a thread keeps between calls: a longer document after a
+// short one, a short one after a long one, and one that outgrows the room while being
+// written each come out whole.
+TEST_F(JsonWriterTest, DocumentsOfEveryLengthInTurn) {
+  auto flat = [](std::size_t leaves, std::size_t valueLength) {
+    std::string json = "{";
+    for (std::size_t i = 0; i < leaves; ++i) {
+      if (i) json += ',';
+      json += "\"key_" + std::to_string(i) + "\":\"" + std::string(valueLength, static_cast<char>('a' + i % 26)) + '"';
+    }
+    return json + '}';
+  };
+  const std::string large = flat(3000, 1000);  // about 3 MB: grows the room while written
+  const std::string small = flat(3, 5);
+  const std::string medium = flat(200, 300);
+  for (const std::string* json : {&small, &large, &small, &medium, &large, &small}) {
+    EXPECT_EQ(Json::GetJsonFromPropertyTree(Json::GetPropertyTreeFromJson(*json)), *json);
+  }
+}
+
+// A log handler that writes JSON while a document is being written (the writer logs a
+// leaf it quotes) gets its own text, and the outer document is not disturbed.
+TEST_F(JsonWriterTest, WriterCalledFromALogHandlerWhileWriting) {
+  const PropertyTreePtr inner = Json::GetPropertyTreeFromJson(R"({"inner":[1,2,{"x":"y"}]})");
+  std::vector<std::string> written;
+  const auto token = ::Engine::Debug::LogMessageReceived().Add(
+      [&](const std::string&, const std::string&, LogType) { written.push_back(Json::GetJsonFromPropertyTree(inner)); });
+  PropertyTree tree;
+  tree.AddProperty("a", std::string(std::string(40, 'x')));
+  auto bad = std::make_shared<JsonProperty>("oops", JsonObjectType::Number);
+  tree.AddProperty("b", bad);
+  tree.AddProperty("c", std::string(40, 'z'));
+  const std::string json = Json::GetJsonFromPropertyTree(tree);
+  ::Engine::Debug::LogMessageReceived().Remove(token);
+  EXPECT_EQ(json, "{\"a\":\"" + std::string(40, 'x') + "\",\"b\":\"oops\",\"c\":\"" + std::string(40, 'z') + "\"}");
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0], R"({"inner":[1,2,{"x":"y"}]})");
 }
 
 struct ConstructorCase {
