@@ -3,6 +3,12 @@
 function(velmarin_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
     -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough)
+  # g++ 12 at -O3 reports an overlapping copy inside the standard library for every
+  # `"text" + std::string` it inlines (a false report of the compiler, fixed in later
+  # releases); the optimised build would otherwise print it for a dozen files.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(VELMARIN_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -68,6 +68,12 @@ TEST(AdResultTest, RewardedTextShowsTheReward) {
   EXPECT_EQ(result.ToString(), "Result: WasSuccess: False WasRewarded: True Type: RewardedAdResult Provider: null  ");
 }
 
+// g++ 12 at -O3 reports the string inside the copied, empty optional as maybe uninitialised
+// (a false report: the copy reads it only when the optional holds one).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 TEST(AdResultTest, FieldsKeepWhatTheShowWrites) {
   InterstitialAdResult result("default");
   result.SetErrorDescription("No fill");
@@ -79,6 +85,9 @@ TEST(AdResultTest, FieldsKeepWhatTheShowWrites) {
   result.SetErrorDescription(std::nullopt);
   EXPECT_FALSE(result.ErrorDescription().has_value());
 }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic pop
+#endif
 
 TEST(AdImpressionInfoTest, ConstructorOrderDiffersFromPropertyOrder) {
   const AdImpressionInfo info("M", "P", 0.5, "N", "F", "U");
