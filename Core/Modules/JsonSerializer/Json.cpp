@@ -133,9 +133,6 @@ void Json::AppendEscaped(std::string& out, std::string_view value) {
 
 namespace {
 constexpr std::size_t kQuickGrowth = 64 * 1024;
-}  // namespace
-
-namespace {
 constexpr std::size_t kFirstScratch = 16 * 1024;
 }  // namespace
 

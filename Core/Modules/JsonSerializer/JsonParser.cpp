@@ -241,6 +241,12 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
   std::size_t index = 0;
   char indexText[24] = {'0'};
   std::string_view key = isArray ? std::string_view(indexText, 1) : std::string_view();
+  // After a list's comma: the next element's key is the next index.
+  auto nextIndex = [&] {
+    ++index;
+    const auto result = std::to_chars(indexText, indexText + sizeof indexText, index);
+    key = std::string_view(indexText, static_cast<std::size_t>(result.ptr - indexText));
+  };
   // The key is the array's running index (not a quoted key, which an array may hold
   // after an element that ended without a comma).
   bool keyIsIndex = isArray;
@@ -293,9 +299,7 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
         closed = true;
         return true;
       }
-      ++index;
-      const auto result = std::to_chars(indexText, indexText + sizeof indexText, index);
-      key = std::string_view(indexText, static_cast<std::size_t>(result.ptr - indexText));
+      nextIndex();
     }
   };
   if (isArray && readSimpleElements()) return tree;
@@ -433,9 +437,7 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
       case ',':
         ++i;
         if (isArray) {
-          ++index;
-          const auto result = std::to_chars(indexText, indexText + sizeof indexText, index);
-          key = std::string_view(indexText, static_cast<std::size_t>(result.ptr - indexText));
+          nextIndex();
           keyIsIndex = true;
           expectingValue = true;
           if (readSimpleElements()) return tree;
