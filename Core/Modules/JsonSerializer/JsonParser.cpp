@@ -2,7 +2,6 @@
 
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <typeinfo>
@@ -238,14 +237,22 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
   auto tree = slabs_.Make<PropertyTree>();
   const bool isArray = start >= 1 && start <= size_ && data_[start - 1] == '[';
 
-  std::size_t index = 0;
+  // The running index of a list, kept as its decimal text: counting on in place costs less
+  // than formatting every index anew.
   char indexText[24] = {'0'};
+  std::size_t indexLength = 1;
   std::string_view key = isArray ? std::string_view(indexText, 1) : std::string_view();
   // After a list's comma: the next element's key is the next index.
   auto nextIndex = [&] {
-    ++index;
-    const auto result = std::to_chars(indexText, indexText + sizeof indexText, index);
-    key = std::string_view(indexText, static_cast<std::size_t>(result.ptr - indexText));
+    std::size_t k = indexLength;
+    while (k > 0 && indexText[k - 1] == '9') indexText[--k] = '0';
+    if (k > 0) {
+      ++indexText[k - 1];
+    } else {  // 9, 99, ... became 0, 00, ...: one digit more
+      indexText[0] = '1';
+      indexText[indexLength++] = '0';
+    }
+    key = std::string_view(indexText, indexLength);
   };
   // The key is the array's running index (not a quoted key, which an array may hold
   // after an element that ended without a comma).

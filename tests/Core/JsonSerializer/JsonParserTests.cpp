@@ -459,3 +459,40 @@ TEST_F(JsonParserTest, ListErrorsAreTheGeneralOnes) {
   EXPECT_EQ(Dump(Json::GetPropertyTreeFromJson(R"({"a":[1,2,"x)")), "{a={0=N:1,1=N:2}}");
   EXPECT_EQ(Dump(Json::GetPropertyTreeFromJson(R"({"a":[1,"x"])")), "{a=[0=N:1,1=S:x]}");
 }
+
+// The index keys are counted on as text: past 9, 99 and 999 they gain a digit. Each list's
+// elements hold their own index, read as values by the quick path and the general one, and
+// as nested levels.
+TEST_F(JsonParserTest, IndexKeysGainDigitsAtPowersOfTen) {
+  constexpr int kCount = 1001;
+  std::string quick = "[", spaced = "[", nested = "[";
+  for (int k = 0; k < kCount; ++k) {
+    const std::string sep = k ? "," : "";
+    quick += sep + std::to_string(k);
+    spaced += (k ? " ," : "") + std::to_string(k);
+    nested += sep + "[" + std::to_string(k) + "]";
+  }
+  quick += "]";
+  spaced += " ]";
+  nested += "]";
+  for (const std::string* json : {&quick, &spaced}) {
+    const PropertyTreePtr tree = Json::GetPropertyTreeFromJson("{\"a\":" + *json + "}")->GetPropertyTree("a");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->Properties().size(), static_cast<std::size_t>(kCount));
+    int k = 0;
+    for (const auto& [key, property] : tree->Properties()) {
+      ASSERT_EQ(key, std::to_string(k)) << "element " << k;
+      ASSERT_EQ(property->Value(), std::to_string(k));
+      ++k;
+    }
+  }
+  const PropertyTreePtr tree = Json::GetPropertyTreeFromJson("{\"a\":" + nested + "}")->GetPropertyTree("a");
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->PropertyTrees().size(), static_cast<std::size_t>(kCount));
+  int k = 0;
+  for (const auto& [key, child] : tree->PropertyTrees()) {
+    ASSERT_EQ(key, std::to_string(k)) << "element " << k;
+    ASSERT_EQ(child->GetProperty("0")->Value(), std::to_string(k));
+    ++k;
+  }
+}
