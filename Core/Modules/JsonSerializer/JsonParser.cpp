@@ -692,10 +692,12 @@ void WriteTree(JsonTextBuffer& out, const PropertyTree& tree) {
   const auto& trees = tree.PropertyTrees();
   const std::size_t count = properties.size();
   const std::size_t treeCount = trees.size();
-  constexpr std::size_t kLeafAhead = 8, kTextAhead = 3, kTreeAhead = 2;
+  constexpr std::size_t kLeafAhead = 8, kTextAhead = 3, kTreeAhead = 3;
   PrefetchKeysAndLeaves(properties, 0, std::min(count, kLeafAhead));
-  for (std::size_t j = 0; j < std::min(treeCount, kTreeAhead); ++j)
+  for (std::size_t j = 0; j < std::min(treeCount, kTreeAhead); ++j) {
     __builtin_prefetch((trees.begin() + static_cast<std::ptrdiff_t>(j))->second.get());
+    __builtin_prefetch((trees.begin() + static_cast<std::ptrdiff_t>(j))->first.data());
+  }
 
   std::size_t k = 0;
   for (auto at = properties.begin(), end = properties.end(); at != end; ++at, ++k) {
@@ -705,11 +707,22 @@ void WriteTree(JsonTextBuffer& out, const PropertyTree& tree) {
     WriteValue(out, at->second.get());
   }
 
+  // The first two children's entry arrays (their nodes were asked for above).
+  for (std::size_t j = 0; j < std::min<std::size_t>(treeCount, 2); ++j)
+    PrefetchEntries((trees.begin() + static_cast<std::ptrdiff_t>(j))->second.get());
   std::size_t j = 0;
   for (auto at = trees.begin(), end = trees.end(); at != end; ++at, ++j) {
-    // The next child's entry arrays, and the node after it.
-    if (j + 1 < treeCount) PrefetchEntries((at + 1)->second.get());
-    if (j + kTreeAhead < treeCount) __builtin_prefetch((at + kTreeAhead)->second.get());
+    // The next child's first keys and leaves (its entry arrays were asked for a step ago),
+    // the entry arrays of the child after it, and the node and key two further on.
+    if (j + 1 < treeCount) {
+      if (const PropertyTree* next = (at + 1)->second.get())
+        PrefetchKeysAndLeaves(next->Properties(), 0, std::min(next->Properties().size(), kLeafAhead));
+    }
+    if (j + 2 < treeCount) PrefetchEntries((at + 2)->second.get());
+    if (j + kTreeAhead < treeCount) {
+      __builtin_prefetch((at + kTreeAhead)->second.get());
+      __builtin_prefetch((at + kTreeAhead)->first.data());
+    }
     startEntry(at->first);
     if (const PropertyTree* child = at->second.get()) {
       WriteTree(out, *child);
