@@ -44,35 +44,9 @@ constexpr bool NeedsUnicodeEscape(char32_t c) {
          (c >= 0xD800 && c <= 0xDFFF);
 }
 
-// The bytes that end a plain run when writing: a quote, a backslash, DEL, and everything
-// below 0x20 or from 0x80 (those need a closer look).
-struct NotPlain {
-#if defined(__SSE2__)
-  static unsigned Sixteen(const char* at) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    // Signed: bytes from 0x80 count as below 0x20 too.
-    const __m128i marked = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))));
-    return static_cast<unsigned>(_mm_movemask_epi8(marked));
-  }
-#endif
-  static std::uint64_t Eight(std::uint64_t word) {
-    using Detail::EveryByte;
-    constexpr std::uint64_t kOnes = EveryByte(1);
-    const std::uint64_t quotes = word ^ EveryByte('"');
-    const std::uint64_t backslashes = word ^ EveryByte('\\');
-    const std::uint64_t deletes = word ^ EveryByte(0x7F);
-    // Marks bytes below 0x20, zero bytes of the three compared words, and bytes from 0x80.
-    return ((word - EveryByte(0x20)) | (quotes - kOnes) | (backslashes - kOnes) | (deletes - kOnes) | word) &
-           Detail::HighBits;
-  }
-  static bool One(unsigned char c) { return kEscapeClass[c] != 0; }
-};
-
 // The offset of the first byte at or after `from` that is not plain ASCII to copy, or `size`.
 std::size_t SkipPlain(const char* data, std::size_t from, std::size_t size) {
-  return Detail::FindFirstStop<NotPlain>(data, from, size);
+  return Detail::FindFirstStop<Detail::NotPlain>(data, from, size);
 }
 
 // The six bytes of "\u" and four lowercase hexadecimal digits.
@@ -189,13 +163,10 @@ void JsonTextBuffer::Grow(std::size_t n) {
   end_ = out_.data() + out_.size();
 }
 
-void JsonTextBuffer::PutEscaped(std::string_view value) {
+void JsonTextBuffer::PutEscapedFrom(std::string_view value, std::size_t i) {
   const char* const data = value.data();
   const std::size_t size = value.size();
-  // Room for the text as it is; each escape makes room for itself and the rest.
-  Reserve(size);
-  std::size_t copied = 0;  // bytes before this offset are written already
-  std::size_t i = 0;
+  std::size_t copied = i;  // bytes before this offset are written already
   auto flush = [&](std::size_t upTo) {
     Put(data + copied, upTo - copied);
   };

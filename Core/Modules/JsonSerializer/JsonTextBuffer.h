@@ -10,12 +10,109 @@
 // earlier text already made ready, so a text of about the same length is written without
 // growing, clearing or touching fresh pages. Text() is then what was written.
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "Core/Modules/JsonSerializer/ByteScan.h"
+
 namespace Velmarin::Serialization::Json {
+
+namespace Detail {
+
+// The bytes that end a plain run when writing: a quote, a backslash, DEL, and everything
+// below 0x20 or from 0x80 (those need a closer look). The three views of ByteScan.h, and
+// the sixteen-byte test of bytes already loaded.
+struct NotPlain {
+#if defined(__SSE2__)
+  static unsigned Sixteen(__m128i bytes) {
+    // Signed: bytes from 0x80 count as below 0x20 too.
+    const __m128i marked = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))));
+    return static_cast<unsigned>(_mm_movemask_epi8(marked));
+  }
+  static unsigned Sixteen(const char* at) { return Sixteen(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))); }
+#endif
+  static std::uint64_t Eight(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = EveryByte(1);
+    const std::uint64_t quotes = word ^ EveryByte('"');
+    const std::uint64_t backslashes = word ^ EveryByte('\\');
+    const std::uint64_t deletes = word ^ EveryByte(0x7F);
+    // Marks bytes below 0x20, zero bytes of the three compared words, and bytes from 0x80.
+    return ((word - EveryByte(0x20)) | (quotes - kOnes) | (backslashes - kOnes) | (deletes - kOnes) | word) &
+           HighBits;
+  }
+  static bool One(unsigned char c) { return c < 0x20 || c == '"' || c == '\\' || c >= 0x7F; }
+};
+
+// Copies the plain bytes at the start of a text while it looks for the first byte that is
+// not plain, and returns that byte's offset (or the size). `to` has room for the text and
+// sixteen bytes more: whole blocks are stored, also past a stop or the end; only what
+// precedes the returned offset counts as written. Nothing is read outside the text.
+inline std::size_t CopyPlain(const char* from, std::size_t size, char* to) {
+#if defined(__SSE2__)
+  if (size >= 16) {
+    const auto load = [from](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)); };
+    const auto store = [to](std::size_t at, __m128i bytes) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), bytes);
+    };
+    // Most keys: two blocks that overlap, the text's first and last sixteen bytes.
+    if (size <= 32) {
+      const __m128i head = load(0), tail = load(size - 16);
+      store(0, head);
+      store(size - 16, tail);
+      const std::uint32_t marks = NotPlain::Sixteen(head) | (NotPlain::Sixteen(tail) << (size - 16));
+      return marks ? static_cast<std::size_t>(std::countr_zero(marks)) : size;
+    }
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+      const __m128i block = load(i);
+      store(i, block);
+      if (const unsigned marks = NotPlain::Sixteen(block)) return i + static_cast<std::size_t>(std::countr_zero(marks));
+    }
+    if (i == size) return size;
+    // The last bytes: the last sixteen of the text, without the marks of those passed.
+    const std::size_t window = size - 16;
+    const __m128i last = load(window);
+    store(window, last);
+    const unsigned marks = NotPlain::Sixteen(last) >> (i - window);
+    return marks ? i + static_cast<std::size_t>(std::countr_zero(marks)) : size;
+  }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    if (size >= 8) {
+      // Two words that overlap when the text is shorter than sixteen bytes.
+      std::uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + size - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + size - 8, &tail, 8);
+      const std::uint64_t inHead = NotPlain::Eight(head);
+      if (inHead) return static_cast<std::size_t>(std::countr_zero(inHead)) >> 3;
+      if (size == 8) return size;
+      // The head held no stop (so nothing below the tail's own bytes borrows): the tail's
+      // marks of the bytes the head covered are dropped.
+      const std::uint64_t inTail = NotPlain::Eight(tail) & (~std::uint64_t{0} << (8 * (16 - size)));
+      return inTail ? size - 8 + (static_cast<std::size_t>(std::countr_zero(inTail)) >> 3) : size;
+    }
+  }
+  std::size_t i = 0;
+  while (i < size && !NotPlain::One(static_cast<unsigned char>(from[i]))) {
+    to[i] = from[i];
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace Detail
 
 // Room to write a text into, kept between texts. A short text's room comes from the heap; a
 // long one's is a mapping of its own (on huge pages where the system gives them).
@@ -63,17 +160,27 @@ class JsonTextBuffer {
   // Writes without a check: the caller reserved the room.
   void Put(char c) { *p_++ = c; }
   void Put(const char* text, std::size_t n) {
-    if (n == 0) return;  // an empty view may carry no pointer at all
-    std::memcpy(p_, text, n);
+    if (n <= 16) {
+      CopyShort(p_, text, n);
+    } else {
+      std::memcpy(p_, text, n);
+    }
     p_ += n;
   }
   void Put(std::string_view text) { Put(text.data(), text.size()); }
 
   // Writes the text escaped as a JSON string literal (without quotes); checks room itself.
-  void PutEscaped(std::string_view text);
+  // Plain text (nearly all of it) is copied here; the rest from its first byte that needs
+  // a closer look.
+  void PutEscaped(std::string_view text) {
+    Reserve(text.size() + 16);
+    const std::size_t plain = Detail::CopyPlain(text.data(), text.size(), p_);
+    p_ += plain;
+    if (plain != text.size()) PutEscapedFrom(text, plain);
+  }
   // Writes '"', the escaped text and '"'; checks room itself.
   void PutQuoted(std::string_view text) {
-    Reserve(text.size() + 2);
+    Reserve(text.size() + 18);
     Put('"');
     PutEscaped(text);
     Reserve(1);
@@ -98,6 +205,30 @@ class JsonTextBuffer {
 
  private:
   void Grow(std::size_t n);
+  // The escaping of a text whose first `from` bytes are written already.
+  void PutEscapedFrom(std::string_view text, std::size_t from);
+
+  // Most keys and values are short: two overlapping words copy them without a call. An
+  // empty text may carry no pointer at all and is not read.
+  static void CopyShort(char* to, const char* from, std::size_t n) {
+    if (n >= 8) {
+      std::uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + n - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+      std::uint32_t head, tail;
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + n - 4, 4);
+      std::memcpy(to, &head, 4);
+      std::memcpy(to + n - 4, &tail, 4);
+    } else if (n > 0) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+  }
 
   std::string* out_;
   ScratchText* scratch_ = nullptr;

@@ -76,6 +76,32 @@ TEST(JsonEscapeTest, FindsEscapesAtEveryOffsetOfLongText) {
   }
 }
 
+// Plain text is copied by words and blocks that depend on its length (below 8, below 16, up
+// to 32, longer): every length is copied exactly, and a character to escape is found at
+// every offset of every length.
+TEST(JsonEscapeTest, EveryLengthAndOffsetOfShortText) {
+  for (std::size_t length = 0; length <= 70; ++length) {
+    // Printable ASCII from a different start at each length, without '"' and '\\'.
+    std::string text;
+    for (std::size_t k = 0; k < length; ++k) {
+      const char c = static_cast<char>(' ' + (k + length) % 95);
+      text += c == '"' || c == '\\' ? '#' : c;
+    }
+    ASSERT_EQ(Json::Escape(text), text) << "plain text of " << length << " bytes";
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const auto& [special, escaped] : {std::pair<std::string, std::string>{"\"", "\\\""},
+                                             {"\x01", "\\u0001"},
+                                             {"\x7F", "\\u007f"},
+                                             {"\xE2\x80\xA8", "\\u2028"},
+                                             {"\xC3\xA9", "\xC3\xA9"}}) {
+        const std::string input = text.substr(0, at) + special + text.substr(at + 1);
+        const std::string expected = text.substr(0, at) + escaped + text.substr(at + 1);
+        ASSERT_EQ(Json::Escape(input), expected) << escaped << " at " << at << " of " << length << " bytes";
+      }
+    }
+  }
+}
+
 TEST(JsonEnquoteTest, QuotesWithoutEscaping) {
   EXPECT_EQ(Json::Enquote("a\"b\n"), "\"a\"b\n\"");
   EXPECT_EQ(Json::Enquote(""), "\"\"");
