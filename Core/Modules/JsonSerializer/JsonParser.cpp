@@ -640,6 +640,47 @@ void WriteValue(JsonTextBuffer& out, const StringProperty* property) {
   out.PutQuoted(value);
 }
 
+// The common leaf entry in one step: an exact JsonProperty whose key and quoted text hold
+// nothing to escape, or whose unquoted text is a JSON literal. After one room check it is
+// written through a local pointer. Returns false, having written nothing, for any other
+// entry, which the general steps then write.
+bool WritePlainLeafEntry(JsonTextBuffer& out, bool array, bool first, const std::string& key,
+                         const StringProperty* property) {
+  if (!property || typeid(*property) != typeid(JsonProperty)) return false;
+  const auto* json = static_cast<const JsonProperty*>(property);
+  const std::string& text = json->StringProperty::Value();
+  const std::string_view value(text);
+  const bool quoted = json->EnquoteValue();
+  if (!quoted && !IsRawLiteral(value)) return false;
+  const std::string_view name = array ? std::string_view() : std::string_view(key);
+  // A comma, a key in quotes and a colon, a value in quotes; each copy of plain text may
+  // store up to sixteen bytes past its end.
+  out.Reserve(name.size() + value.size() + 5 + 32);
+  char* p = out.Cursor();
+  if (!first) *p++ = ',';
+  if (!array) {
+    *p++ = '"';
+    if (Detail::CopyPlain(name.data(), name.size(), p) != name.size()) return false;
+    p += name.size();
+    *p++ = '"';
+    *p++ = ':';
+  }
+  if (quoted) {
+    *p++ = '"';
+    if (Detail::CopyPlain(value.data(), value.size(), p) != value.size()) return false;
+    p += value.size();
+    *p++ = '"';
+  } else if (value.size() <= 16) {
+    JsonTextBuffer::CopyShort(p, value.data(), value.size());
+    p += value.size();
+  } else {
+    std::memcpy(p, value.data(), value.size());
+    p += value.size();
+  }
+  out.MoveTo(p);
+  return true;
+}
+
 // The writer is bound by memory latency: keys, leaves and their texts lie apart on the heap.
 // It asks for the memory of the entries a few steps ahead: first the key's text and the
 // leaf object, then, once the leaf is near, the leaf's text.
@@ -703,6 +744,10 @@ void WriteTree(JsonTextBuffer& out, const PropertyTree& tree) {
   for (auto at = properties.begin(), end = properties.end(); at != end; ++at, ++k) {
     if (k + kLeafAhead < count) PrefetchKeysAndLeaves(properties, k + kLeafAhead, k + kLeafAhead + 1);
     if (k + kTextAhead < count) PrefetchLeafText((at + kTextAhead)->second.get());
+    if (WritePlainLeafEntry(out, array, first, at->first, at->second.get())) {
+      first = false;
+      continue;
+    }
     startEntry(at->first);
     WriteValue(out, at->second.get());
   }

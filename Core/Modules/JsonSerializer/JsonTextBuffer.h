@@ -169,6 +169,12 @@ class JsonTextBuffer {
   }
   void Put(std::string_view text) { Put(text.data(), text.size()); }
 
+  // The write position, for a writer that fills reserved room through a pointer of its own
+  // (kept in a register: a store through the buffer's member could change the member
+  // itself, so the compiler reads it again after every byte), and the position it reached.
+  char* Cursor() const { return p_; }
+  void MoveTo(char* at) { p_ = at; }
+
   // Writes the text escaped as a JSON string literal (without quotes); checks room itself.
   // Plain text (nearly all of it) is copied here; the rest from its first byte that needs
   // a closer look.
@@ -210,6 +216,7 @@ class JsonTextBuffer {
 
   // Most keys and values are short: two overlapping words copy them without a call. An
   // empty text may carry no pointer at all and is not read.
+ public:
   static void CopyShort(char* to, const char* from, std::size_t n) {
     if (n >= 8) {
       std::uint64_t head, tail;
