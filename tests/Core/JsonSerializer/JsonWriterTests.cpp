@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +147,61 @@ TEST_F(JsonWriterTest, LegacyContainerNames) {
 // Documents are written into room a thread keeps between calls: a longer document after a
 // short one, a short one after a long one, and one that outgrows the room while being
 // written each come out whole.
+// Most leaf entries are written in one step; an entry with anything to escape, a text that
+// is no literal or a leaf of another type is written by the general steps, from exactly
+// where the entry before it ended. Each entry stands between two plain ones, in an object
+// and in an array.
+struct EntryCase {
+  const char* name;
+  std::string key;
+  std::function<Velmarin::StringPropertyPtr()> leaf;
+  std::string written;  // the entry in an object
+  std::string element;  // the entry in an array
+  bool logsError;
+};
+
+class JsonEntryTable : public JsonWriterTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(JsonEntryTable, WrittenBetweenPlainEntries) {
+  const EntryCase& c = GetParam();
+  for (const bool array : {false, true}) {
+    SCOPED_TRACE(array ? "array" : "object");
+    log.Clear();
+    PropertyTree tree;
+    tree.SetHasSequentialLayout(array);
+    tree.AddProperty("a", std::make_shared<JsonProperty>("1", JsonObjectType::Number));
+    tree.AddProperty(c.key, c.leaf());
+    tree.AddProperty("z", std::make_shared<JsonProperty>("zz"));
+    const std::string expected =
+        array ? "[1," + c.element + ",\"zz\"]" : "{\"a\":1," + c.written + ",\"z\":\"zz\"}";
+    EXPECT_EQ(Json::GetJsonFromPropertyTree(tree), expected);
+    EXPECT_EQ(!log.Messages(LogType::Error).empty(), c.logsError);
+  }
+}
+
+const std::string kLong(40, 'k');
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, JsonEntryTable,
+    ::testing::Values(
+        EntryCase{"Plain", "b", [] { return std::make_shared<JsonProperty>("x"); }, R"("b":"x")", R"("x")", false},
+        EntryCase{"KeyToEscape", "b\"", [] { return std::make_shared<JsonProperty>("x"); }, R"("b\"":"x")",
+                  R"("x")", false},
+        EntryCase{"LongKeyToEscapeAtItsEnd", kLong + "\n", [] { return std::make_shared<JsonProperty>("x"); },
+                  "\"" + kLong + "\\n\":\"x\"", R"("x")", false},
+        EntryCase{"TextToEscape", "b", [] { return std::make_shared<JsonProperty>("x\ty"); }, R"("b":"x\ty")",
+                  R"("x\ty")", false},
+        EntryCase{"LongTextToEscapeAtItsEnd", "b", [] { return std::make_shared<JsonProperty>(kLong + "\\"); },
+                  "\"b\":\"" + kLong + "\\\\\"", "\"" + kLong + "\\\\\"", false},
+        EntryCase{"LongNumber", "b",
+                  [] { return std::make_shared<JsonProperty>("-12345678901234567890.5e-7", JsonObjectType::Number); },
+                  R"("b":-12345678901234567890.5e-7)", R"(-12345678901234567890.5e-7)", false},
+        EntryCase{"NoLiteral", "b", [] { return std::make_shared<JsonProperty>("1 2", JsonObjectType::Number); },
+                  R"("b":"1 2")", R"("1 2")", true},
+        EntryCase{"OtherLeafType", "b",
+                  [] { return std::make_shared<StringProperty>(std::string("s")); }, R"("b":"s")", R"("s")", false}),
+    Velmarin::Testing::CaseName());
+
 TEST_F(JsonWriterTest, DocumentsOfEveryLengthInTurn) {
   auto flat = [](std::size_t leaves, std::size_t valueLength) {
     std::string json = "{";
