@@ -187,6 +187,38 @@ inline bool ClassifyBare(std::string_view text, JsonObjectType& type) {
   return false;
 }
 
+// The end of the JSON number that starts at `at`, read greedily by the grammar of
+// JsonUtility::IsValidJsonNumber, or npos when the bytes there start no number or break off
+// inside one ("-", "1.", "1e+"). Bytes after the end are not looked at: the caller decides
+// whether the number is its whole token.
+inline std::size_t NumberEnd(const char* data, std::size_t at, std::size_t size) {
+  const auto digit = [data, size](std::size_t k) {
+    return k < size && static_cast<unsigned char>(data[k] - '0') < 10;
+  };
+  std::size_t p = at;
+  if (p < size && data[p] == '-') ++p;
+  if (!digit(p)) return npos;
+  if (data[p] == '0') {
+    ++p;
+  } else {
+    while (digit(++p)) {
+    }
+  }
+  if (p < size && data[p] == '.') {
+    if (!digit(++p)) return npos;
+    while (digit(++p)) {
+    }
+  }
+  if (p < size && (data[p] == 'e' || data[p] == 'E')) {
+    ++p;
+    if (p < size && (data[p] == '+' || data[p] == '-')) ++p;
+    if (!digit(p)) return npos;
+    while (digit(++p)) {
+    }
+  }
+  return p;
+}
+
 // Whether a text may stand in JSON without quotes.
 bool IsRawLiteral(std::string_view text) {
   JsonObjectType type{};
@@ -277,34 +309,54 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
   // reading, which then goes on from exactly the state it would have reached itself: after
   // a comma, expecting the next element. Returns true when it read the closing bracket.
   auto readSimpleElements = [&]() -> bool {
+    // The position and the text are kept in locals: the state shared with the general
+    // reading lives in memory, which every byte the leaves store could change as far as the
+    // compiler knows, so it would be read again for each byte scanned. They are handed back
+    // on leaving.
+    const char* const data = data_;
+    const std::size_t size = size_;
+    PropertyTree& node = *tree;
+    std::size_t at = i;
+    std::size_t read = 0;  // bytes of the elements read here
+    const auto leave = [&](bool listClosed) {
+      i = at;
+      count += read;
+      return listClosed;
+    };
     for (;;) {
-      while (i < size_ && kByteClass[static_cast<unsigned char>(data_[i])] == kWhite) ++i;
-      if (i >= size_) return false;
-      const auto first = static_cast<unsigned char>(data_[i]);
+      while (at < size && kByteClass[static_cast<unsigned char>(data[at])] == kWhite) ++at;
+      if (at >= size) return leave(false);
+      const auto first = static_cast<unsigned char>(data[at]);
       std::size_t from = 0, stop = 0;
       JsonObjectType type = JsonObjectType::String;
       if (first == '"') {
-        from = i + 1;
-        stop = FindQuotedStop(data_, from, size_);
-        if (stop >= size_ || data_[stop] != '"') return false;
+        from = at + 1;
+        stop = FindQuotedStop(data, from, size);
+        if (stop >= size || data[stop] != '"') return leave(false);
+      } else if (first == '-' || static_cast<unsigned char>(first - '0') < 10) {
+        // A number is read by its grammar in one pass; it must end where its token ends.
+        from = at;
+        stop = NumberEnd(data, at, size);
+        if (stop >= size || kByteClass[static_cast<unsigned char>(data[stop])] == kPlain) return leave(false);
+        type = JsonObjectType::Number;
       } else if (kByteClass[first] == kPlain) {
-        from = i;
-        stop = i + 1;
-        while (stop < size_ && kByteClass[static_cast<unsigned char>(data_[stop])] == kPlain) ++stop;
-        if (stop >= size_ || !ClassifyBare(json_.substr(from, stop - from), type)) return false;
+        from = at;
+        stop = at + 1;
+        while (stop < size && kByteClass[static_cast<unsigned char>(data[stop])] == kPlain) ++stop;
+        if (stop >= size || !ClassifyBare(std::string_view(data + from, stop - from), type)) return leave(false);
       } else {
-        return false;
+        return leave(false);
       }
       const std::size_t delimiter = first == '"' ? stop + 1 : stop;
-      if (delimiter >= size_ || (data_[delimiter] != ',' && data_[delimiter] != ']')) return false;
-      tree->AddNewElement(key, slabs_.Make<JsonProperty>(std::in_place, json_.substr(from, stop - from), type));
-      count += delimiter + 1 - i;
-      i = delimiter + 1;
-      if (data_[delimiter] == ']') {
+      if (delimiter >= size || (data[delimiter] != ',' && data[delimiter] != ']')) return leave(false);
+      node.AddNewElement(key, slabs_.Make<JsonProperty>(std::in_place, std::string_view(data + from, stop - from), type));
+      read += delimiter + 1 - at;
+      at = delimiter + 1;
+      if (data[delimiter] == ']') {
         end = delimiter;
-        tree->SetHasSequentialLayout(true);
+        node.SetHasSequentialLayout(true);
         closed = true;
-        return true;
+        return leave(true);
       }
       nextIndex();
     }

@@ -121,6 +121,7 @@ class OrderedMap {
   static constexpr std::size_t kInitialCapacity = 4;
   static constexpr std::size_t kMinSlots = 16;
   static constexpr std::size_t kQuickGrowth = 4096;
+  static constexpr std::size_t kLargestQuickBlock = std::size_t{64} << 20;
 
   // Slot of the index: the entry's position + 1 (0 is an empty slot) and the low 32 bits
   // of its key's hash, which also place the slot in the table.
@@ -201,12 +202,18 @@ class OrderedMap {
 
   // Most maps hold a handful of entries: one allocation instead of growing 1, 2, 4. A large
   // map grows four times at a time, so its entries move a third as often; the room it does
-  // not use yet is never touched.
+  // not use yet is never touched. Once its entries take blocks of their own (see
+  // HugePageMemory), where untouched room is address space only, it grows sixteen times at
+  // a time up to blocks of kLargestQuickBlock: a long list being read moves its entries a
+  // quarter as often again.
   void MakeRoomForOne() {
     const std::size_t capacity = entries_.capacity();
     if (entries_.size() < capacity) return;
     if (capacity == 0) {
       entries_.reserve(kInitialCapacity);
+    } else if (capacity * 4 * sizeof(Entry) >= HugePageMemory::kWorthFrom &&
+               capacity * 16 * sizeof(Entry) <= kLargestQuickBlock) {
+      entries_.reserve(capacity * 16);
     } else if (capacity >= kQuickGrowth) {
       entries_.reserve(capacity * 4);
     }
