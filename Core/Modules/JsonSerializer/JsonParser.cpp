@@ -696,6 +696,20 @@ void WriteValue(JsonTextBuffer& out, const StringProperty* property) {
 // nothing to escape, or whose unquoted text is a JSON literal. After one room check it is
 // written through a local pointer. Returns false, having written nothing, for any other
 // entry, which the general steps then write.
+// Writes, at `p`, the comma before an entry but the first and, in an object, the key in
+// quotes and the colon; the room was reserved (the key's size and twenty bytes). Returns the
+// position after them, or null when the key needs escapes (nothing counts as written then).
+char* PutPlainKey(char* p, bool array, bool first, std::string_view key) {
+  if (!first) *p++ = ',';
+  if (array) return p;
+  *p++ = '"';
+  if (Detail::CopyPlain(key.data(), key.size(), p) != key.size()) return nullptr;
+  p += key.size();
+  *p++ = '"';
+  *p++ = ':';
+  return p;
+}
+
 bool WritePlainLeafEntry(JsonTextBuffer& out, bool array, bool first, const std::string& key,
                          const StringProperty* property) {
   if (!property || typeid(*property) != typeid(JsonProperty)) return false;
@@ -705,18 +719,11 @@ bool WritePlainLeafEntry(JsonTextBuffer& out, bool array, bool first, const std:
   const bool quoted = json->EnquoteValue();
   if (!quoted && !IsRawLiteral(value)) return false;
   const std::string_view name = array ? std::string_view() : std::string_view(key);
-  // A comma, a key in quotes and a colon, a value in quotes; each copy of plain text may
-  // store up to sixteen bytes past its end.
-  out.Reserve(name.size() + value.size() + 5 + 32);
-  char* p = out.Cursor();
-  if (!first) *p++ = ',';
-  if (!array) {
-    *p++ = '"';
-    if (Detail::CopyPlain(name.data(), name.size(), p) != name.size()) return false;
-    p += name.size();
-    *p++ = '"';
-    *p++ = ':';
-  }
+  // The key's part, then a value in quotes; each copy of plain text may store up to sixteen
+  // bytes past its end.
+  out.Reserve(name.size() + value.size() + 40);
+  char* p = PutPlainKey(out.Cursor(), array, first, name);
+  if (!p) return false;
   if (quoted) {
     *p++ = '"';
     if (Detail::CopyPlain(value.data(), value.size(), p) != value.size()) return false;
@@ -772,11 +779,16 @@ void WriteTree(JsonTextBuffer& out, const PropertyTree& tree) {
         out.Put(',');
       }
     } else {
-      out.Reserve(key.size() + 4);
-      if (!first) out.Put(',');
-      out.PutQuoted(key);
-      out.Reserve(1);
-      out.Put(':');
+      out.Reserve(key.size() + 20);
+      if (char* p = PutPlainKey(out.Cursor(), array, first, key)) {
+        out.MoveTo(p);
+      } else {
+        out.Reserve(key.size() + 4);
+        if (!first) out.Put(',');
+        out.PutQuoted(key);
+        out.Reserve(1);
+        out.Put(':');
+      }
     }
     first = false;
   };

@@ -55,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"WhiteSpaceDropped", " { \"a\" : [ 1 , 2 ] , \"b\" : { } } ", R"({"a":[1,2],"b":{}})"},
         RoundTripCase{"EmptyArrayAndObject", R"([[],{}])", R"([[],{}])"},
         RoundTripCase{"KeysAndValuesEscaped", R"({"a\"b\\":"\u2028\u001f\t"})", R"({"a\"b\\":"\u2028\u001f\t"})"},
+        RoundTripCase{"ChildKeysEscaped", R"({"t":{},"u\"v":{"w\n":[],"x":{}}})", R"({"t":{},"u\"v":{"w\n":[],"x":{}}})"},
         RoundTripCase{"NotAProperValueIsQuoted", R"({"a":TRUE})", R"({"a":"TRUE"})"},
         RoundTripCase{"SlashAndNonAsciiUnescaped", R"({"a":"\/\u00e9\ud83d\ude00"})",
                       "{\"a\":\"/\xC3\xA9\xF0\x9F\x98\x80\"}"},
