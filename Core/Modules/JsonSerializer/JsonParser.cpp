@@ -730,7 +730,7 @@ bool WritePlainLeafEntry(JsonTextBuffer& out, bool array, bool first, const std:
     p += value.size();
     *p++ = '"';
   } else if (value.size() <= 16) {
-    JsonTextBuffer::CopyShort(p, value.data(), value.size());
+    Detail::CopyShort(p, value.data(), value.size());
     p += value.size();
   } else {
     std::memcpy(p, value.data(), value.size());

@@ -53,6 +53,28 @@ struct NotPlain {
   static bool One(unsigned char c) { return c < 0x20 || c == '"' || c == '\\' || c >= 0x7F; }
 };
 
+// Most keys and values are short: two overlapping words copy them without a call. An
+// empty text may carry no pointer at all and is not read.
+inline void CopyShort(char* to, const char* from, std::size_t n) {
+  if (n >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
 // Copies the plain bytes at the start of a text while it looks for the first byte that is
 // not plain, and returns that byte's offset (or the size). `to` has room for the text and
 // sixteen bytes more: whole blocks are stored, also past a stop or the end; only what
@@ -161,7 +183,7 @@ class JsonTextBuffer {
   void Put(char c) { *p_++ = c; }
   void Put(const char* text, std::size_t n) {
     if (n <= 16) {
-      CopyShort(p_, text, n);
+      Detail::CopyShort(p_, text, n);
     } else {
       std::memcpy(p_, text, n);
     }
@@ -213,29 +235,6 @@ class JsonTextBuffer {
   void Grow(std::size_t n);
   // The escaping of a text whose first `from` bytes are written already.
   void PutEscapedFrom(std::string_view text, std::size_t from);
-
-  // Most keys and values are short: two overlapping words copy them without a call. An
-  // empty text may carry no pointer at all and is not read.
- public:
-  static void CopyShort(char* to, const char* from, std::size_t n) {
-    if (n >= 8) {
-      std::uint64_t head, tail;
-      std::memcpy(&head, from, 8);
-      std::memcpy(&tail, from + n - 8, 8);
-      std::memcpy(to, &head, 8);
-      std::memcpy(to + n - 8, &tail, 8);
-    } else if (n >= 4) {
-      std::uint32_t head, tail;
-      std::memcpy(&head, from, 4);
-      std::memcpy(&tail, from + n - 4, 4);
-      std::memcpy(to, &head, 4);
-      std::memcpy(to + n - 4, &tail, 4);
-    } else if (n > 0) {
-      to[0] = from[0];
-      to[n / 2] = from[n / 2];
-      to[n - 1] = from[n - 1];
-    }
-  }
 
   std::string* out_;
   ScratchText* scratch_ = nullptr;

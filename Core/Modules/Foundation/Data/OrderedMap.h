@@ -204,8 +204,8 @@ class OrderedMap {
   // map grows four times at a time, so its entries move a third as often; the room it does
   // not use yet is never touched. Once its entries take blocks of their own (see
   // HugePageMemory), where untouched room is address space only, it grows sixteen times at
-  // a time up to blocks of kLargestQuickBlock: a long list being read moves its entries a
-  // quarter as often again.
+  // a time up to blocks of kLargestQuickBlock: a long list being read moves a quarter as
+  // many entries again.
   void MakeRoomForOne() {
     const std::size_t capacity = entries_.capacity();
     if (entries_.size() < capacity) return;
