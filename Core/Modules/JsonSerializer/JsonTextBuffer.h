@@ -75,6 +75,37 @@ inline void CopyShort(char* to, const char* from, std::size_t n) {
   }
 }
 
+// The plain copy below (without its sixteen-byte blocks): eight bytes at a time, then the
+// last eight bytes of the text again; byte by byte where words are not little-endian. The
+// whole copy on a machine without SSE2, and of texts under sixteen bytes on one with it.
+inline std::size_t CopyPlainWords(const char* from, std::size_t size, char* to) {
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (size >= 8) {
+      std::uint64_t word;
+      for (; i + 8 <= size; i += 8) {
+        std::memcpy(&word, from + i, 8);
+        std::memcpy(to + i, &word, 8);
+        if (const std::uint64_t marks = NotPlain::Eight(word))
+          return i + (static_cast<std::size_t>(std::countr_zero(marks)) >> 3);
+      }
+      if (i == size) return size;
+      const std::size_t window = size - 8;
+      std::memcpy(&word, from + window, 8);
+      std::memcpy(to + window, &word, 8);
+      // The bytes before `i` held no stop, so none of them borrows into the rest: their marks
+      // are dropped and the lowest one left is exact.
+      const std::uint64_t marks = NotPlain::Eight(word) & (~std::uint64_t{0} << (8 * (i - window)));
+      return marks ? window + (static_cast<std::size_t>(std::countr_zero(marks)) >> 3) : size;
+    }
+  }
+  while (i < size && !NotPlain::One(static_cast<unsigned char>(from[i]))) {
+    to[i] = from[i];
+    ++i;
+  }
+  return i;
+}
+
 // Copies the plain bytes at the start of a text while it looks for the first byte that is
 // not plain, and returns that byte's offset (or the size). `to` has room for the text and
 // sixteen bytes more: whole blocks are stored, also past a stop or the end; only what
@@ -109,29 +140,7 @@ inline std::size_t CopyPlain(const char* from, std::size_t size, char* to) {
     return marks ? i + static_cast<std::size_t>(std::countr_zero(marks)) : size;
   }
 #endif
-  if constexpr (std::endian::native == std::endian::little) {
-    if (size >= 8) {
-      // Two words that overlap when the text is shorter than sixteen bytes.
-      std::uint64_t head, tail;
-      std::memcpy(&head, from, 8);
-      std::memcpy(&tail, from + size - 8, 8);
-      std::memcpy(to, &head, 8);
-      std::memcpy(to + size - 8, &tail, 8);
-      const std::uint64_t inHead = NotPlain::Eight(head);
-      if (inHead) return static_cast<std::size_t>(std::countr_zero(inHead)) >> 3;
-      if (size == 8) return size;
-      // The head held no stop (so nothing below the tail's own bytes borrows): the tail's
-      // marks of the bytes the head covered are dropped.
-      const std::uint64_t inTail = NotPlain::Eight(tail) & (~std::uint64_t{0} << (8 * (16 - size)));
-      return inTail ? size - 8 + (static_cast<std::size_t>(std::countr_zero(inTail)) >> 3) : size;
-    }
-  }
-  std::size_t i = 0;
-  while (i < size && !NotPlain::One(static_cast<unsigned char>(from[i]))) {
-    to[i] = from[i];
-    ++i;
-  }
-  return i;
+  return CopyPlainWords(from, size, to);
 }
 
 }  // namespace Detail

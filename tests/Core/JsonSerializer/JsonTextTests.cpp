@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "Core/Modules/JsonSerializer/Json.h"
+#include "Core/Modules/JsonSerializer/JsonTextBuffer.h"
 #include "Core/Modules/JsonSerializer/JsonUtility.h"
 #include "tests/Core/JsonSerializer/CaseName.h"
 
@@ -97,6 +100,32 @@ TEST(JsonEscapeTest, EveryLengthAndOffsetOfShortText) {
         const std::string input = text.substr(0, at) + special + text.substr(at + 1);
         const std::string expected = text.substr(0, at) + escaped + text.substr(at + 1);
         ASSERT_EQ(Json::Escape(input), expected) << escaped << " at " << at << " of " << length << " bytes";
+      }
+    }
+  }
+}
+
+// The plain copy of the writer, by blocks where the machine has SSE2 and by words where it
+// has not (the words alone are tried here too): for every length and every position of the
+// first byte to escape, it finds that byte and copies exactly the bytes before it.
+TEST(JsonEscapeTest, PlainCopyStopsAtTheFirstByteToEscape) {
+  using Copy = std::size_t (*)(const char*, std::size_t, char*);
+  const std::pair<const char*, Copy> copies[] = {{"blocks", &Velmarin::Serialization::Json::Detail::CopyPlain},
+                                                 {"words", &Velmarin::Serialization::Json::Detail::CopyPlainWords}};
+  for (const auto& [name, copy] : copies) {
+    for (std::size_t length = 0; length <= 70; ++length) {
+      for (std::size_t stop = 0; stop <= length; ++stop) {  // stop == length: none
+        for (const char special : {'"', '\\', '\x01', '\x7F', '\xC3'}) {
+          std::string text;
+          for (std::size_t k = 0; k < length; ++k) text += static_cast<char>('a' + k % 26);
+          if (stop < length) text[stop] = special;
+          // A stop after the first one must not be found instead.
+          if (stop + 1 < length) text[length - 1] = '"';
+          std::vector<char> out(length + 16, '?');
+          const std::size_t found = copy(text.data(), text.size(), out.data());
+          ASSERT_EQ(found, stop) << name << ": " << length << " bytes, stop at " << stop;
+          ASSERT_EQ(std::string(out.data(), found), text.substr(0, found)) << name << ": " << length << " bytes";
+        }
       }
     }
   }
