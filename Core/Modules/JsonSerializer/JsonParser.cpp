@@ -692,10 +692,6 @@ void WriteValue(JsonTextBuffer& out, const StringProperty* property) {
   out.PutQuoted(value);
 }
 
-// The common leaf entry in one step: an exact JsonProperty whose key and quoted text hold
-// nothing to escape, or whose unquoted text is a JSON literal. After one room check it is
-// written through a local pointer. Returns false, having written nothing, for any other
-// entry, which the general steps then write.
 // Writes, at `p`, the comma before an entry but the first and, in an object, the key in
 // quotes and the colon; the room was reserved (the key's size and twenty bytes). Returns the
 // position after them, or null when the key needs escapes (nothing counts as written then).
@@ -710,6 +706,10 @@ char* PutPlainKey(char* p, bool array, bool first, std::string_view key) {
   return p;
 }
 
+// The common leaf entry in one step: an exact JsonProperty whose key and quoted text hold
+// nothing to escape, or whose unquoted text is a JSON literal. After one room check it is
+// written through a local pointer. Returns false, having written nothing, for any other
+// entry, which the general steps then write.
 bool WritePlainLeafEntry(JsonTextBuffer& out, bool array, bool first, const std::string& key,
                          const StringProperty* property) {
   if (!property || typeid(*property) != typeid(JsonProperty)) return false;
