@@ -48,6 +48,8 @@ class NodeSlab {
   }
 
   bool HasRoom(std::size_t bytes) const { return capacity_ - used_ >= bytes; }
+  // Where the next object will be carved.
+  const char* Next() { return Storage() + used_; }
 
   // One carved object was released.
   void Release() {
@@ -137,11 +139,19 @@ class NodeSlabs {
     // The control block is the object with the shared pointer's counts and the allocator.
     constexpr std::size_t kRoom = sizeof(T) + kControlRoom;
     if (!current_ || !current_->HasRoom(kRoom)) StartSlab(kRoom);
+    // The memory a few objects on: a long document writes its objects into memory the
+    // caches do not hold, and waiting for each line as it is first written is most of the
+    // cost of a large reading when memory is slow. (A prefetch past the slab's end is
+    // harmless: it never faults; the address is counted as a number, not as a pointer.)
+    const std::uintptr_t next = reinterpret_cast<std::uintptr_t>(current_->Next());
+    __builtin_prefetch(reinterpret_cast<const void*>(next + kWriteAhead), 1);
+    __builtin_prefetch(reinterpret_cast<const void*>(next + kWriteAhead + 64), 1);
     return std::allocate_shared<T>(SlabAllocator<T>(current_), std::forward<A>(args)...);
   }
 
  private:
   static constexpr std::size_t kControlRoom = 64;
+  static constexpr std::size_t kWriteAhead = 2048;
   static constexpr std::size_t kLargestSlab = 64 * 1024;
   // A document that has filled this much in ordinary slabs goes on in huge ones.
   static constexpr std::size_t kHugeFrom = 2 * NodeSlab::kHugeBytes;

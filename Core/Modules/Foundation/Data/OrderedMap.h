@@ -121,6 +121,7 @@ class OrderedMap {
   static constexpr std::size_t kInitialCapacity = 4;
   static constexpr std::size_t kMinSlots = 16;
   static constexpr std::size_t kQuickGrowth = 4096;
+  static constexpr std::size_t kAppendAhead = 16;
   static constexpr std::size_t kLargestQuickBlock = std::size_t{64} << 20;
 
   // Slot of the index: the entry's position + 1 (0 is an empty slot) and the low 32 bits
@@ -208,6 +209,13 @@ class OrderedMap {
   // many entries again.
   void MakeRoomForOne() {
     const std::size_t capacity = entries_.capacity();
+    // A long map being filled writes its entries into memory the caches do not hold: the
+    // entry a few appends on is asked for now. (A prefetch past the room's end never faults;
+    // the address is counted as a number, not as a pointer.)
+    if (capacity >= kQuickGrowth) {
+      const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(entries_.data() + entries_.size());
+      __builtin_prefetch(reinterpret_cast<const void*>(ahead + kAppendAhead * sizeof(Entry)), 1);
+    }
     if (entries_.size() < capacity) return;
     if (capacity == 0) {
       entries_.reserve(kInitialCapacity);
