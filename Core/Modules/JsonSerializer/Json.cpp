@@ -2,14 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "Core/Modules/Foundation/Data/HugePageMemory.h"
 #include "Core/Modules/JsonSerializer/ByteScan.h"

@@ -187,38 +187,6 @@ inline bool ClassifyBare(std::string_view text, JsonObjectType& type) {
   return false;
 }
 
-// The end of the JSON number that starts at `at`, read greedily by the grammar of
-// JsonUtility::IsValidJsonNumber, or npos when the bytes there start no number or break off
-// inside one ("-", "1.", "1e+"). Bytes after the end are not looked at: the caller decides
-// whether the number is its whole token.
-inline std::size_t NumberEnd(const char* data, std::size_t at, std::size_t size) {
-  const auto digit = [data, size](std::size_t k) {
-    return k < size && static_cast<unsigned char>(data[k] - '0') < 10;
-  };
-  std::size_t p = at;
-  if (p < size && data[p] == '-') ++p;
-  if (!digit(p)) return npos;
-  if (data[p] == '0') {
-    ++p;
-  } else {
-    while (digit(++p)) {
-    }
-  }
-  if (p < size && data[p] == '.') {
-    if (!digit(++p)) return npos;
-    while (digit(++p)) {
-    }
-  }
-  if (p < size && (data[p] == 'e' || data[p] == 'E')) {
-    ++p;
-    if (p < size && (data[p] == '+' || data[p] == '-')) ++p;
-    if (!digit(p)) return npos;
-    while (digit(++p)) {
-    }
-  }
-  return p;
-}
-
 // Whether a text may stand in JSON without quotes.
 bool IsRawLiteral(std::string_view text) {
   JsonObjectType type{};
@@ -336,7 +304,7 @@ PropertyTreePtr Reader::ParseLevel(std::size_t start, std::size_t& end, int dept
       } else if (first == '-' || static_cast<unsigned char>(first - '0') < 10) {
         // A number is read by its grammar in one pass; it must end where its token ends.
         from = at;
-        stop = NumberEnd(data, at, size);
+        stop = JsonUtility::NumberEnd(data, at, size);
         if (stop >= size || kByteClass[static_cast<unsigned char>(data[stop])] == kPlain) return leave(false);
         type = JsonObjectType::Number;
       } else if (kByteClass[first] == kPlain) {
